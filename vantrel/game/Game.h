@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct GLFWwindow;
+class Renderer;
+class Player;
+class Level;
+class KeyInput;
+class PhysicsWorld;
+
+// Identifies one physical pointer device on the raw-input stream; 0 means "no device yet".
+using RawDeviceHandle = int;
+
+// What registering the mouse for raw input asks for (usage page 1, usage 2: a mouse).
+struct RawMouseDevice {
+    uint16_t usagePage = 0;
+    uint16_t usage = 0;
+    uint32_t flags = 0;
+    void* target = nullptr;
+};
+
+class Game {
+public:
+    Game();
+    ~Game();
+
+    bool init();
+    bool createWindow();
+    void run();
+    // One frame of the loop with a given frame time, so tests can drive frames deterministically.
+    void runFrame(double dt);
+    void shutdown();
+
+    static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+    bool registerRawMouse();
+    // Evaluates one raw mouse record coming from the given device.
+    void handleRawInput(RawDeviceHandle device);
+
+    RawMouseDevice rawMouseDevice;
+    RawDeviceHandle mouseA = 0;
+    RawDeviceHandle mouseB = 0;
+    GLFWwindow* window = nullptr;
+    bool running = false;
+    Renderer* renderer = nullptr;
+    Player* player1 = nullptr;
+    Player* player2 = nullptr;
+    std::vector<Level*>* levels = nullptr;
+    Level* currentLevel = nullptr;
+    KeyInput* keyInput = nullptr;
+    PhysicsWorld* physicsWorld = nullptr;
+    bool fullscreen = false;
+};
