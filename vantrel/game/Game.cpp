@@ -53,7 +53,7 @@ bool Game::init()
 void Game::runFrame(double /*dt*/)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glfwPollEvents();
+    pollEvents();
     glfwSwapBuffers(window);
 }
 
@@ -70,11 +70,3 @@ void Game::run()
 
 void Game::shutdown() {}
 
-void Game::keyCallback(GLFWwindow*, int, int, int, int) {}
-
-bool Game::registerRawMouse()
-{
-    return true;
-}
-
-void Game::handleRawInput(RawDeviceHandle) {}

@@ -32,6 +32,12 @@ public:
     void runFrame(double dt);
     void shutdown();
 
+    // The Linux stand-in for replacing the window procedure: hooks the close request and
+    // opens the raw pointer stream. Called by createWindow once the window exists.
+    void installWindowProc();
+    // The frame's event poll: GLFW's events, then the raw mouse records that arrived.
+    void pollEvents();
+
     static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
     bool registerRawMouse();
     // Evaluates one raw mouse record coming from the given device.
