@@ -1,0 +1,70 @@
+#pragma once
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class Shader;
+class Texture;
+class AnimatedTextureTechnique;
+class btBvhTriangleMeshShape;
+class btGImpactMeshShape;
+class btTriangleIndexVertexArray;
+
+// One imported sub-mesh, ready to draw: vertex array with one buffer per channel
+// (attributes 0 position, 1 normal, 2 uv, 3 tangent, 4 bitangent), index buffer,
+// bounding sphere and material. Meshes made by loadFromFile belong to meshCache.
+class Mesh {
+public:
+    GLuint vao;
+    GLuint indexBuffer;
+    GLuint positionBuffer;
+    GLuint normalBuffer;
+    GLuint uvBuffer;
+    GLuint tangentBuffer;
+    GLuint bitangentBuffer;
+    std::string path;
+    uint32_t faceCount;  // triangles in indexBuffer
+    uint32_t vertexCount;
+    glm::vec4 color;
+    glm::vec4 ambientColor;
+    glm::vec4 specularColor;
+    float shininess;
+    Texture* colorTexture;                      // owned by the texture cache
+    Texture* bumpTexture;                       // owned by the texture cache
+    AnimatedTextureTechnique* animatedTexture;  // owned by the animation cache
+    glm::vec3 boundingCenter;
+    float boundingRadius;
+
+    Mesh();
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // One mesh per sub-mesh of the file; cached by the exact path string.
+    static std::vector<Mesh*> loadFromFile(std::string path);
+    static void clearCache();
+    static void removeFromCache(Mesh* mesh);
+    void setAnimatedTexture(std::string path);
+
+    glm::vec3 getBoundingCenter() const;
+    float getBoundingRadius() const;
+
+    // The shader's program must be the one in use; the filters apply to the colour
+    // (or animation) texture on unit 0.
+    void draw(Shader* shader, GLint magFilter, GLint minFilter);
+    void drawGeometry(Shader* shader);
+
+    // Collision shapes read straight from a model file (implemented in MeshCollision.cpp).
+    static btBvhTriangleMeshShape* loadCollisionShape(std::string path);
+    static btGImpactMeshShape* loadGImpactCollisionShape(std::string path);
+    static btBvhTriangleMeshShape* loadSingleMeshCollisionShape(std::string path);
+};
+
+// Every mesh made by Mesh::loadFromFile, in order of creation; owns them.
+extern std::vector<Mesh*>& meshCache;
+// Triangle arrays that the floor's collision shapes read in place; defined in MeshCollision.cpp.
+extern std::vector<btTriangleIndexVertexArray*>* collisionMeshArrays;
