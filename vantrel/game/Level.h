@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class Billboard;
+class Camera;
+class LightCamera;
+class PhysicsWorld;
+class PointLight;
+class SceneObject;
+class Skybox;
+
+// Everything that is drawn, lit and simulated in one level; the renderer, the shadow map,
+// the water and the players read the lists directly.
+class Level {
+public:
+    Level();
+    Level(PhysicsWorld* physicsWorld, int levelNumber);
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Objects follow their bodies, animated textures advance.
+    void update(float dt);
+    // First object of that exact name among the opaque, then the transparent objects; null if none.
+    SceneObject* findObject(std::string name);
+
+    std::vector<PointLight*>* pointLights;
+    std::vector<LightCamera*>* lightCameras;
+    std::vector<SceneObject*>* opaqueObjects;
+    std::vector<SceneObject*>* transparentObjects;
+    std::vector<Billboard*>* billboards;
+    std::vector<SceneObject*>* extraObjects; // drawn like the opaque objects; empty in level 1
+    Camera* camera1; // not owned
+    Camera* camera2; // not owned
+    Skybox* skybox;
+    int levelNumber;
+};
