@@ -1,0 +1,260 @@
+#include "graphics/Mesh.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <memory>
+
+#include "graphics/AnimatedTextureTechnique.h"
+#include "graphics/Log.h"
+#include "graphics/Texture.h"
+
+std::vector<Mesh*>& meshCache = *new std::vector<Mesh*>();
+
+namespace {
+
+static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are uploaded straight from the importer");
+
+const unsigned int importFlags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
+                                 aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_FlipUVs;
+
+GLuint uploadAttribute(GLuint index, GLint components, const void* data, size_t bytes)
+{
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    return buffer;
+}
+
+void computeBounds(Mesh& mesh, const aiMesh& source)
+{
+    glm::vec3 minimum(FLT_MAX, FLT_MAX, FLT_MAX);
+    glm::vec3 maximum(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    for (unsigned int i = 0; i < source.mNumVertices; ++i) {
+        glm::vec3 p(source.mVertices[i].x, source.mVertices[i].y, source.mVertices[i].z);
+        minimum = glm::min(minimum, p);
+        maximum = glm::max(maximum, p);
+    }
+    mesh.boundingCenter = (minimum + maximum) / 2.0f;
+    glm::vec3 size = maximum - minimum;
+    // Half the largest extent rather than the half-diagonal; the frustum test is tuned
+    // to this radius.
+    mesh.boundingRadius = size.x / 2.0f;
+    if (size.y / 2.0f > mesh.boundingRadius) {
+        mesh.boundingRadius = size.y / 2.0f;
+    }
+    if (size.z / 2.0f > mesh.boundingRadius) {
+        mesh.boundingRadius = size.z / 2.0f;
+    }
+}
+
+void readMaterial(Mesh& mesh, const aiMaterial* material, const std::string& folder)
+{
+    aiColor4D colour;
+    if (aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &colour) == AI_SUCCESS) {
+        mesh.color = glm::vec4(colour.r, colour.g, colour.b, 1.0f);
+    }
+    if (aiGetMaterialColor(material, AI_MATKEY_COLOR_AMBIENT, &colour) == AI_SUCCESS) {
+        mesh.ambientColor = glm::vec4(colour.r, colour.g, colour.b, 1.0f);
+    }
+    if (aiGetMaterialColor(material, AI_MATKEY_COLOR_SPECULAR, &colour) == AI_SUCCESS) {
+        mesh.specularColor = glm::vec4(colour.r, colour.g, colour.b, 1.0f);
+    }
+    float value = 0.0f;
+    unsigned int count = 1;
+    mesh.shininess = aiGetMaterialFloatArray(material, AI_MATKEY_SHININESS, &value, &count) == AI_SUCCESS
+                         ? value
+                         : 0.0f;
+    count = 1;
+    if (aiGetMaterialFloatArray(material, AI_MATKEY_OPACITY, &value, &count) == AI_SUCCESS) {
+        mesh.color.a = value;
+        mesh.ambientColor.a = value;
+        mesh.specularColor.a = value;
+    }
+    // The folder already ends in "/"; the extra one is part of the cache key on purpose,
+    // so every user of a model's textures asks the cache with the same string.
+    aiString texturePath;
+    if (aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texturePath) == AI_SUCCESS) {
+        mesh.colorTexture = Texture::load(folder + "/" + texturePath.C_Str());
+    }
+    if (aiGetMaterialTexture(material, aiTextureType_HEIGHT, 0, &texturePath) == AI_SUCCESS) {
+        mesh.bumpTexture = Texture::load(folder + "/" + texturePath.C_Str());
+    }
+}
+
+Mesh* uploadSubMesh(const aiScene& scene, const aiMesh& source, const std::string& path, const std::string& folder)
+{
+    logInfo("Name: " + std::string(source.mName.C_Str()));
+    logInfo("Faces: " + std::to_string(source.mNumFaces));
+    logInfo("Vertices: " + std::to_string(source.mNumVertices));
+
+    Mesh* mesh = new Mesh();
+    mesh->path = path;
+    mesh->vertexCount = source.mNumVertices;
+
+    glGenVertexArrays(1, &mesh->vao);
+    glBindVertexArray(mesh->vao);
+
+    // Triangulation leaves points and lines as they are; only real triangles are drawn,
+    // so the index buffer never holds indices a face does not have.
+    std::vector<uint32_t> indices;
+    indices.reserve(static_cast<size_t>(source.mNumFaces) * 3);
+    for (unsigned int f = 0; f < source.mNumFaces; ++f) {
+        const aiFace& face = source.mFaces[f];
+        if (face.mNumIndices < 3) {
+            continue;
+        }
+        indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
+    }
+    mesh->faceCount = static_cast<uint32_t>(indices.size() / 3);
+    glGenBuffers(1, &mesh->indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+
+    size_t vertices = source.mNumVertices;
+    if (source.HasPositions()) {
+        mesh->positionBuffer = uploadAttribute(0, 3, source.mVertices, vertices * 12);
+        computeBounds(*mesh, source);
+    }
+    if (source.HasNormals()) {
+        mesh->normalBuffer = uploadAttribute(1, 3, source.mNormals, vertices * 12);
+    }
+    if (source.HasTextureCoords(0)) {
+        std::vector<float> uvs;
+        uvs.reserve(vertices * 2);
+        for (size_t i = 0; i < vertices; ++i) {
+            uvs.push_back(source.mTextureCoords[0][i].x);
+            uvs.push_back(source.mTextureCoords[0][i].y);
+        }
+        mesh->uvBuffer = uploadAttribute(2, 2, uvs.data(), vertices * 8);
+    }
+    if (source.HasTangentsAndBitangents()) {
+        mesh->tangentBuffer = uploadAttribute(3, 3, source.mTangents, vertices * 12);
+        mesh->bitangentBuffer = uploadAttribute(4, 3, source.mBitangents, vertices * 12);
+    }
+
+    const aiMaterial* material =
+        source.mMaterialIndex < scene.mNumMaterials ? scene.mMaterials[source.mMaterialIndex] : nullptr;
+    if (material) {
+        logInfo("Loading Textures for Mesh: GetTextureCount: " +
+                std::to_string(aiGetMaterialTextureCount(material, aiTextureType_DIFFUSE)));
+        readMaterial(*mesh, material, folder);
+    }
+    return mesh;
+}
+
+}  // namespace
+
+Mesh::Mesh()
+    : vao(0),
+      indexBuffer(0),
+      positionBuffer(0),
+      normalBuffer(0),
+      uvBuffer(0),
+      tangentBuffer(0),
+      bitangentBuffer(0),
+      faceCount(0),
+      vertexCount(0),
+      color(0.0f),
+      ambientColor(0.0f),
+      specularColor(0.0f),
+      shininess(0.0f),
+      colorTexture(nullptr),
+      bumpTexture(nullptr),
+      animatedTexture(nullptr),
+      boundingCenter(0.0f),
+      boundingRadius(0.0f)
+{
+}
+
+Mesh::~Mesh()
+{
+    glDeleteBuffers(1, &indexBuffer);
+    glDeleteBuffers(1, &positionBuffer);
+    glDeleteBuffers(1, &normalBuffer);
+    glDeleteBuffers(1, &uvBuffer);
+    glDeleteBuffers(1, &tangentBuffer);
+    glDeleteBuffers(1, &bitangentBuffer);
+    glDeleteVertexArrays(1, &vao);
+}
+
+std::vector<Mesh*> Mesh::loadFromFile(std::string path)
+{
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+
+    std::vector<Mesh*> result;
+    for (Mesh* mesh : meshCache) {
+        if (mesh->path == path) {
+            result.push_back(mesh);
+        }
+    }
+    if (!result.empty()) {
+        logInfo("Mesh " + path + " already loaded! Returning cached instance");
+        return result;
+    }
+
+    logInfo("Importing file from: " + path);
+    Assimp::Importer importer;
+    importer.ReadFile(path, importFlags);
+    // Taken over from the importer and freed here once everything is on the GPU.
+    std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+    if (!scene) {
+        logError("Could not import file from " + path + "! Does it exist?");
+        return result;
+    }
+
+    logInfo("Meshes: " + std::to_string(scene->mNumMeshes));
+    logInfo("Materials: " + std::to_string(scene->mNumMaterials));
+    logInfo("Textures: " + std::to_string(scene->mNumTextures));
+
+    for (unsigned int i = 0; i < scene->mNumMeshes; ++i) {
+        Mesh* mesh = uploadSubMesh(*scene, *scene->mMeshes[i], path, folder);
+        result.push_back(mesh);
+        meshCache.push_back(mesh);
+    }
+    return result;
+}
+
+void Mesh::clearCache()
+{
+    for (Mesh* mesh : meshCache) {
+        delete mesh;
+    }
+    meshCache.clear();
+}
+
+void Mesh::removeFromCache(Mesh* mesh)
+{
+    meshCache.erase(std::remove(meshCache.begin(), meshCache.end(), mesh), meshCache.end());
+}
+
+void Mesh::setAnimatedTexture(std::string path)
+{
+    animatedTexture = AnimatedTextureTechnique::loadGif(path);
+}
+
+glm::vec3 Mesh::getBoundingCenter() const
+{
+    return boundingCenter;
+}
+
+float Mesh::getBoundingRadius() const
+{
+    return boundingRadius;
+}
+
+void Mesh::drawGeometry(Shader*)
+{
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(faceCount * 3), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
