@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct GLFWwindow;
@@ -57,3 +58,6 @@ public:
     PhysicsWorld* physicsWorld = nullptr;
     bool fullscreen = false;
 };
+
+// The window title of a frame: the frame rate 1/dt in fixed notation with six decimals.
+std::string formatFrameRateTitle(double dt);

@@ -2,6 +2,7 @@
 
 int32_t windowWidth = 0;
 int32_t windowHeight = 0;
+NativeWindowHandle windowHandle = 0;
 Game* currentGame = nullptr;
 
 bool wireframeEnabled = false;

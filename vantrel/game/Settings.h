@@ -7,6 +7,9 @@ class Game;
 // Process-wide window values, written once while the window is created.
 extern int32_t windowWidth;
 extern int32_t windowHeight;
+// The X11 window id of the game window (0 until the window exists).
+using NativeWindowHandle = unsigned long;
+extern NativeWindowHandle windowHandle;
 extern Game* currentGame;
 
 // Process-wide switches and flags, written by the key handling and read by the renderer and players.

@@ -1,0 +1,107 @@
+#pragma once
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XDriver.h"
+
+// Which X display the program under test gets.
+enum class ProgramDisplay {
+    Private,  // a fresh Xvfb of its own: no other test can take its focus or move its pointer
+    Current,  // whatever $DISPLAY names
+    None,     // DISPLAY unset
+};
+
+// A virtual X server (Xvfb with GLX) that lives as long as the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width = 1280, int height = 1024);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool started() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }  // e.g. ":104"
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Starts one program in a private copy of a run folder and watches it: its standard input is
+// closed, its standard output and error are collected, and every wait has a timeout after
+// which the program is killed, so no test can hang on it.
+class ProgramRunner {
+public:
+    // Copies runDir (by default the Vantrel run folder of this build) into a fresh temporary
+    // folder; the program is started from there with that folder as working directory.
+    explicit ProgramRunner(const std::string& runDir = VANTREL_RUN_DIR,
+                           const std::string& program = "vantrel");
+    ~ProgramRunner();
+    ProgramRunner(const ProgramRunner&) = delete;
+    ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+    // The private copy; change it before start().
+    const std::string& runDir() const { return runDir_; }
+    std::string path(const std::string& relative) const { return runDir_ + "/" + relative; }
+    void writeFile(const std::string& relative, const std::string& content);
+    void removeFile(const std::string& relative);
+    void setEnv(const std::string& name, const std::string& value);
+    void unsetEnv(const std::string& name);
+
+    bool start(ProgramDisplay display = ProgramDisplay::Private);
+    pid_t pid() const { return pid_; }
+    // The display the program runs on ("" with ProgramDisplay::None).
+    const std::string& displayName() const { return displayName_; }
+    // A driver connected to the program's display (opened on first use).
+    xdriver::XDriver& x();
+
+    // Waits for a whole line of standard output equal to `line` / containing `part`.
+    bool waitForLine(const std::string& line, double timeoutSeconds = 60);
+    bool waitForOutput(const std::string& part, double timeoutSeconds = 60);
+    // Waits until the program's window is viewable; 0 on timeout.
+    xdriver::WindowId waitForWindow(double timeoutSeconds = 60);
+    // Waits until the window's title is the frame rate ("Window" replaced by the first frame).
+    bool waitForFirstFrame(double timeoutSeconds = 60);
+
+    // Reads what the program wrote so far without waiting.
+    void pump();
+    const std::string& output() const { return stdout_; }
+    const std::string& errors() const { return stderr_; }
+    std::vector<std::string> outputLines() const;
+
+    bool running();
+    // Waits for the program to end and returns its exit status (0..255), or -1 when it did
+    // not end in time (it is then killed) or ended by a signal (see terminationSignal()).
+    int waitForExit(double timeoutSeconds = 60);
+    int terminationSignal() const { return signal_; }
+    void kill();
+
+    // Output and errors, for failure messages.
+    std::string report() const;
+
+private:
+    void readAvailable(int timeoutMs);
+    void closePipes();
+
+    std::string program_;
+    std::string runDir_;
+    std::string tempRoot_;
+    std::vector<std::pair<std::string, std::string>> envChanges_;  // value "\x01" = unset
+    std::unique_ptr<VirtualDisplay> virtualDisplay_;
+    std::unique_ptr<xdriver::XDriver> driver_;
+    std::string displayName_;
+    pid_t pid_ = -1;
+    int stdoutFd_ = -1;
+    int stderrFd_ = -1;
+    std::string stdout_;
+    std::string stderr_;
+    bool exited_ = false;
+    int exitStatus_ = -1;
+    int signal_ = 0;
+};
+
+// True when the text is a frame rate as the title shows it: digits, a point, six digits.
+bool isFrameRateTitle(const std::string& title);

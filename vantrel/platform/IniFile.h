@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Reads one integer from an INI file the way the Windows profile-integer call does: section
+// and key are matched without regard to case, blanks around names and values are ignored, the
+// leading decimal integer of the value is taken (a value that does not start with one reads 0),
+// and a missing file, section, key or an empty value gives the default. Nothing is written.
+int32_t getPrivateProfileInt(const std::string& section, const std::string& key, int32_t defaultValue,
+                             const std::string& path);
+
+// The integer conversion used for the values: optional blanks, an optional sign, then decimal
+// digits up to the first other character; wraps around like a 32-bit unsigned accumulator.
+int32_t profileStringToInt(const std::string& value);
