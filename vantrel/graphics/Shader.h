@@ -1,0 +1,50 @@
+#pragma once
+#include <GL/glew.h>
+
+#include <map>
+#include <string>
+
+// One linked GLSL program. The drawing code never builds programs itself: it fetches them
+// from the registry by key and looks up its uniform locations on `program`.
+class Shader {
+public:
+    // A stage slot holding this value has no shader object.
+    static constexpr GLuint noStage = 0xFFFFFFFFu;
+
+    Shader();
+    ~Shader();
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+    bool addShaderFile(const std::string& path, GLenum type);
+    bool compileShaderFile(const std::string& path, GLenum type, GLuint& slot);
+    bool link();
+    void use();
+    void unuse();
+
+    // The registered program for the key. A key that is not registered is a programming
+    // error: it is reported and the process stops.
+    static Shader* get(const std::string& key);
+    static void deleteAll();
+    // Builds and registers every program of the start-up list; ends the process with -1 when
+    // one of them does not link.
+    static void loadAll();
+
+    GLuint program = 0;
+    GLuint vertexShader = noStage;
+    GLuint fragmentShader = noStage;
+    GLuint geometryShader = noStage;
+};
+
+// Owns every Shader in it; filled by Shader::loadAll, emptied by Shader::deleteAll.
+// Tests that fill it must empty it again before they end, or the programs leak.
+extern std::map<std::string, Shader*> shaderRegistry;
+
+// One row of the start-up list, in build order.
+struct ShaderProgramFiles {
+    const char* key;
+    const char* vertexFile;
+    const char* fragmentFile;
+    const char* failureMessage;
+};
+extern const ShaderProgramFiles shaderProgramList[10];
