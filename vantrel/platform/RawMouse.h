@@ -21,9 +21,9 @@ public:
     RawPointerStream(const RawPointerStream&) = delete;
     RawPointerStream& operator=(const RawPointerStream&) = delete;
 
-    // Opens the connection and asks for raw pointer records; false when the display or XInput2
-    // (2.0 or later) is not available.
-    bool open();
+    // Opens the connection (to $DISPLAY when no name is given) and asks for raw pointer
+    // records; false when the display or XInput2 (2.0 or later) is not available.
+    bool open(const char* displayName = nullptr);
     bool isOpen() const { return display_ != nullptr; }
     void close();
 
