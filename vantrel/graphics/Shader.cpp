@@ -1,0 +1,188 @@
+#include "graphics/Shader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "graphics/Log.h"
+
+std::map<std::string, Shader*> shaderRegistry;
+
+const ShaderProgramFiles shaderProgramList[10] = {
+    {"deferredFirstPass", "Shader/deferredFirstPass.vert", "Shader/deferredFirstPass.frag",
+     "Failed to load Deferred Geometry Pass Shader"},
+    {"deferredRenderPass", "Shader/deferredRenderPass.vert", "Shader/deferredRenderPass.frag",
+     "Failed to load Deferred Lighting Pass Shader"},
+    {"forwardRender", "Shader/forwardRenderPass.vert", "Shader/forwardRenderPass.frag",
+     "Failed to load Forward Render Pass Shader"},
+    {"billBoardShader", "Shader/billBoard.vert", "Shader/billBoard.frag",
+     "Failed to load Billboard Shader"},
+    {"shadowMap", "Shader/shadowMap.vert", "Shader/shadowMap.frag",
+     "Failed to load Shadowmapping Shader"},
+    {"drawShadowMap", "Shader/drawShadowMap.vert", "Shader/drawShadowMap.frag",
+     "Failed to load Shadowmap draw Shader"},
+    {"waterShader", "Shader/WaterVertexShader.vert", "Shader/WaterFragmentShader.frag",
+     "Failed to load water draw Shader"},
+    {"skyBoxShader", "Shader/skyBoxShader.vert", "Shader/skyBoxShader.frag",
+     "Failed to load skybox draw Shader"},
+    {"LenseFlairPostProzess", "Shader/LenseFlairPostProzess.vert",
+     "Shader/LenseFlairPostProzess.frag", "Failed to load lensFlair draw Shader"},
+    {"guiElementShader", "Shader/UIQuadShader.vert", "Shader/UIQuadShader.frag",
+     "Failed to load GuiElement draw Shader"},
+};
+
+namespace {
+
+// Ends the process at once: nothing is released, and no exit handler may run, since the
+// registry still owns programs of a context that is about to vanish.
+[[noreturn]] void endProcess(int code)
+{
+    std::fflush(stdout);
+    std::_Exit(code);
+}
+
+}  // namespace
+
+Shader::Shader()
+{
+    program = glCreateProgram();
+    if (program == 0) {
+        logError("Failed to create Shader Program");
+    }
+}
+
+Shader::~Shader()
+{
+    glDeleteProgram(program);
+    // Deleting a stage that was never created would only raise GL_INVALID_VALUE.
+    for (GLuint stage : {vertexShader, fragmentShader, geometryShader}) {
+        if (stage != noStage) {
+            glDeleteShader(stage);
+        }
+    }
+}
+
+bool Shader::addShaderFile(const std::string& path, GLenum type)
+{
+    switch (type) {
+    case GL_VERTEX_SHADER:
+        return compileShaderFile(path, type, vertexShader);
+    case GL_FRAGMENT_SHADER:
+        return compileShaderFile(path, type, fragmentShader);
+    case GL_GEOMETRY_SHADER:
+        return compileShaderFile(path, type, geometryShader);
+    default:
+        return false;
+    }
+}
+
+bool Shader::compileShaderFile(const std::string& path, GLenum type, GLuint& slot)
+{
+    std::ifstream file(path);
+    if (!file.good()) {
+        return false;
+    }
+    std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();
+
+    slot = glCreateShader(type);
+    if (slot == 0) {
+        logError("Failed to create shader");
+        return false;
+    }
+    const char* text = source.c_str();
+    glShaderSource(slot, 1, &text, nullptr);
+    glCompileShader(slot);
+
+    GLint status = GL_FALSE;
+    glGetShaderiv(slot, GL_COMPILE_STATUS, &status);
+    if (status == GL_TRUE && glIsShader(slot) == GL_TRUE) {
+        return true;
+    }
+
+    GLint length = 0;
+    glGetShaderiv(slot, GL_INFO_LOG_LENGTH, &length);
+    // One extra zero so that an empty or unwritten log still reads as an empty text.
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    if (length > 0) {
+        glGetShaderInfoLog(slot, length, nullptr, log.data());
+    }
+    std::string info(log.data());
+    logError(path + " - Failed to compile Shader: " + info);
+    logError(info);
+    return false;
+}
+
+bool Shader::link()
+{
+    // A stage whose file was missing keeps its "none" value and is left out.
+    for (GLuint stage : {vertexShader, fragmentShader, geometryShader}) {
+        if (stage != noStage) {
+            glAttachShader(program, stage);
+        }
+    }
+    glLinkProgram(program);
+
+    GLint status = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status == GL_TRUE) {
+        return true;
+    }
+
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    if (length > 0) {
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+    }
+    logError("Failed to link Shader Program!");
+    logError(std::string(log.data()));
+    return false;
+}
+
+void Shader::use()
+{
+    glUseProgram(program);
+}
+
+void Shader::unuse()
+{
+    glUseProgram(0);
+}
+
+Shader* Shader::get(const std::string& key)
+{
+    auto found = shaderRegistry.find(key);
+    if (found == shaderRegistry.end()) {
+        logError("Shader program \"" + key + "\" is not loaded");
+        endProcess(-1);
+    }
+    return found->second;
+}
+
+void Shader::deleteAll()
+{
+    for (auto& entry : shaderRegistry) {
+        delete entry.second;
+    }
+    shaderRegistry.clear();
+}
+
+void Shader::loadAll()
+{
+    logInfo("Loading Shaders!");
+    for (const ShaderProgramFiles& row : shaderProgramList) {
+        Shader* shader = new Shader();
+        shader->addShaderFile(row.vertexFile, GL_VERTEX_SHADER);
+        shader->addShaderFile(row.fragmentFile, GL_FRAGMENT_SHADER);
+        if (!shader->link()) {
+            logInfo(row.failureMessage);
+            endProcess(-1);
+        }
+        Shader*& slot = shaderRegistry[row.key];
+        delete slot;  // a second load replaces the program the registry owned so far
+        slot = shader;
+    }
+}
