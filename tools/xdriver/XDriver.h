@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 // Drives an X server the way a person at the machine would: finds windows, presses keys, moves
 // and clicks the core pointer and a second master pointer, asks windows to close and takes
 // screenshots. Everything goes through real X requests (XTest, XInput2), so the program under
@@ -94,10 +96,10 @@ private:
     bool sendKey(const std::string& keysymName, bool pressed);
     void destroySecondPointer();
 
-    struct _XDisplay* display_ = nullptr;
+    ::_XDisplay* display_ = nullptr;
     // The second pointer lives on a connection of its own whose client pointer is the new
     // master, so the core pointer keeps driving everything sent through display_.
-    struct _XDisplay* secondDisplay_ = nullptr;
+    ::_XDisplay* secondDisplay_ = nullptr;
     int secondMasterPointer_ = 0;
 };
 

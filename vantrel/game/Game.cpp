@@ -2,9 +2,28 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+
+#include <cstdio>
 
 #include "game/Settings.h"
+#include "graphics/DebugOutput.h"
 #include "graphics/Log.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+const char kOptionsFile[] = "./options.ini";
+
+}  // namespace
+
+std::string formatFrameRateTitle(double dt)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%f", 1.0 / dt);
+    return text;
+}
 
 Game::Game()
 {
@@ -20,24 +39,50 @@ Game::~Game()
 
 bool Game::createWindow()
 {
-    windowWidth = 1024;
-    windowHeight = 768;
+    windowWidth = getPrivateProfileInt("Window", "width", 1024, kOptionsFile);
+    windowHeight = getPrivateProfileInt("Window", "height", 768, kOptionsFile);
+    fullscreen = getPrivateProfileInt("Window", "fullscreen", 0, kOptionsFile) != 0;
+
     if (!glfwInit()) {
         logError("GLFW Init failed!");
         return false;
     }
-    window = glfwCreateWindow(windowWidth, windowHeight, "Window", nullptr, nullptr);
+
+    glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_REFRESH_RATE, 60);
+
+    window = glfwCreateWindow(windowWidth, windowHeight, "Window", fullscreen ? glfwGetPrimaryMonitor() : nullptr,
+                              nullptr);
     if (!window) {
         logError("Creating Window failed!");
         return false;
     }
+    windowHandle = glfwGetX11Window(window);
+
     glfwMakeContextCurrent(window);
+
+    installWindowProc();
+
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
         logError("Glew Init failed!");
         return false;
     }
+
+    glGetError();
+    registerDebugOutput();
+
     glClearColor(0.49f, 0.71f, 1.0f, 0.0f);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glfwSetCursorPos(window, static_cast<double>(windowWidth / 2), static_cast<double>(windowHeight / 2));
     return true;
 }
 
@@ -46,27 +91,33 @@ bool Game::init()
     if (!createWindow()) {
         return false;
     }
+    glfwSetKeyCallback(window, Game::keyCallback);
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
     running = true;
+    registerRawMouse();
+
     return true;
 }
 
-void Game::runFrame(double /*dt*/)
+void Game::runFrame(double dt)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glfwSetWindowTitle(window, formatFrameRateTitle(dt).c_str());
     pollEvents();
+
     glfwSwapBuffers(window);
 }
 
 void Game::run()
 {
-    double previous = glfwGetTime();
+    double previousTime = glfwGetTime();
     while (running && !glfwWindowShouldClose(window)) {
         double now = glfwGetTime();
-        runFrame(now - previous);
-        previous = now;
+        double dt = now - previousTime;
+        previousTime = now;
+        runFrame(dt);
     }
     shutdown();
 }
 
 void Game::shutdown() {}
-

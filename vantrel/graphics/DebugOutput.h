@@ -17,10 +17,18 @@ void GLAPIENTRY debugOutputCallbackAmd(GLuint id, GLenum category, GLenum severi
 std::string formatDebugOutputMessage(GLenum source, GLenum type, GLuint id, GLenum severity,
                                      const std::string& message);
 
-enum class DebugOutputEntryPoint { None, Standard, Arb, Amd };
+enum class DebugOutputEntryPoint { NotAvailable, Standard, Arb, Amd };
+
+struct DebugOutputSupport {
+    bool standard = false;
+    bool arb = false;
+    bool amd = false;
+};
 
 // On GLX every function name resolves to some address, so whether an entry point exists is
 // decided from what the context reports: GL 4.3 or GL_KHR_debug for the standard one,
-// GL_ARB_debug_output and GL_AMD_debug_output for the others, preferred in that order.
-DebugOutputEntryPoint chooseDebugOutputEntryPoint(int majorVersion, int minorVersion,
-                                                  const std::vector<std::string>& extensions);
+// GL_ARB_debug_output and GL_AMD_debug_output for the others.
+DebugOutputSupport detectDebugOutputSupport(int majorVersion, int minorVersion,
+                                            const std::vector<std::string>& extensions);
+// The one entry point to install: standard before ARB before AMD.
+DebugOutputEntryPoint chooseDebugOutputEntryPoint(const DebugOutputSupport& found);
