@@ -1,0 +1,412 @@
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "graphics/AnimatedTextureTechnique.h"
+#include "graphics/Mesh.h"
+#include "graphics/Texture.h"
+#include "support/GlContext.h"
+#include "support/LogCapture.h"
+#include "vantrel/graphics/GraphicsFixtures.h"
+
+namespace {
+
+// One quad (two triangles after triangulation) spanning x -1..1, y 0..6, z -2..2.
+const char* quadObj =
+    "mtllib quad.mtl\n"
+    "o quad\n"
+    "v -1 0 -2\n"
+    "v 1 0 -2\n"
+    "v 1 6 2\n"
+    "v -1 6 2\n"
+    "vt 0 0\n"
+    "vt 1 0\n"
+    "vt 1 1\n"
+    "vt 0 1\n"
+    "usemtl painted\n"
+    "f 1/1 2/2 3/3 4/4\n";
+
+const char* quadMtl =
+    "newmtl painted\n"
+    "Kd 0.2 0.4 0.6\n"
+    "Ka 0.1 0.15 0.2\n"
+    "Ks 0.5 0.55 0.6\n"
+    "Ns 32\n"
+    "d 0.5\n"
+    "map_Kd colour.ppm\n"
+    "map_bump bump.ppm\n";
+
+const std::vector<Rgb> tinyImage = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+
+std::string writeQuadModel(const TempFolder& folder, const std::string& dir)
+{
+    folder.write(dir + "/quad.mtl", quadMtl);
+    folder.writePpm(dir + "/colour.ppm", 2, 2, tinyImage);
+    folder.writePpm(dir + "/bump.ppm", 2, 2, tinyImage);
+    return folder.write(dir + "/quad.obj", quadObj);
+}
+
+// Keeps the meshes that other tests of this process cached out of the way while a
+// test empties the cache, and puts them back afterwards.
+class SetAsideMeshCache {
+public:
+    SetAsideMeshCache() { others_.swap(meshCache); }
+    ~SetAsideMeshCache()
+    {
+        Mesh::clearCache();
+        meshCache.swap(others_);
+    }
+
+private:
+    std::vector<Mesh*> others_;
+};
+
+template <typename T>
+std::vector<T> readBuffer(GLenum target, GLuint buffer)
+{
+    glBindBuffer(target, buffer);
+    GLint bytes = 0;
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &bytes);
+    std::vector<T> data(static_cast<size_t>(bytes) / sizeof(T));
+    glGetBufferSubData(target, 0, bytes, data.data());
+    return data;
+}
+
+GLint attribute(GLuint index, GLenum what)
+{
+    GLint value = 0;
+    glGetVertexAttribiv(index, what, &value);
+    return value;
+}
+
+}  // namespace
+
+TEST(Mesh, NewMeshIsEmpty)
+{
+    Mesh mesh;
+    EXPECT_EQ(mesh.vao, 0u);
+    EXPECT_EQ(mesh.indexBuffer + mesh.positionBuffer + mesh.normalBuffer + mesh.uvBuffer + mesh.tangentBuffer +
+                  mesh.bitangentBuffer,
+              0u);
+    EXPECT_TRUE(mesh.path.empty());
+    EXPECT_EQ(mesh.faceCount, 0u);
+    EXPECT_EQ(mesh.vertexCount, 0u);
+    EXPECT_EQ(mesh.color, glm::vec4(0.0f));
+    EXPECT_EQ(mesh.ambientColor, glm::vec4(0.0f));
+    EXPECT_EQ(mesh.specularColor, glm::vec4(0.0f));
+    EXPECT_EQ(mesh.shininess, 0.0f);
+    EXPECT_EQ(mesh.colorTexture, nullptr);
+    EXPECT_EQ(mesh.bumpTexture, nullptr);
+    EXPECT_EQ(mesh.animatedTexture, nullptr);
+    EXPECT_EQ(mesh.getBoundingCenter(), glm::vec3(0.0f));
+    EXPECT_EQ(mesh.getBoundingRadius(), 0.0f);
+}
+
+TEST(Mesh, ImportReadsGeometryBoundsAndMaterial)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = writeQuadModel(folder, "models");
+    size_t cached = meshCache.size();
+
+    LogCapture log;
+    std::vector<Mesh*> meshes = Mesh::loadFromFile(path);
+    ASSERT_EQ(meshes.size(), 1u);
+    Mesh* mesh = meshes[0];
+    EXPECT_EQ(meshCache.size(), cached + 1);
+    EXPECT_EQ(meshCache.back(), mesh);
+    EXPECT_EQ(mesh->path, path);
+    EXPECT_EQ(mesh->faceCount, 2u);
+    EXPECT_EQ(mesh->vertexCount, 4u);
+
+    // Bounds: centre of the box, radius = half its largest extent (not the half-diagonal).
+    EXPECT_EQ(mesh->getBoundingCenter(), glm::vec3(0.0f, 3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(mesh->getBoundingRadius(), 3.0f);
+
+    // Opacity overrides the alpha of all three colours.
+    EXPECT_EQ(mesh->color, glm::vec4(0.2f, 0.4f, 0.6f, 0.5f));
+    EXPECT_EQ(mesh->ambientColor, glm::vec4(0.1f, 0.15f, 0.2f, 0.5f));
+    EXPECT_EQ(mesh->specularColor, glm::vec4(0.5f, 0.55f, 0.6f, 0.5f));
+    EXPECT_FLOAT_EQ(mesh->shininess, 32.0f);
+
+    // Texture keys: the model's folder (ending in "/"), another "/", then the stored name.
+    std::string colourKey = folder.file("models/") + "/colour.ppm";
+    std::string bumpKey = folder.file("models/") + "/bump.ppm";
+    ASSERT_NE(mesh->colorTexture, nullptr);
+    ASSERT_NE(mesh->bumpTexture, nullptr);
+    EXPECT_EQ(mesh->colorTexture->path, colourKey);
+    EXPECT_EQ(mesh->bumpTexture->path, bumpKey);
+    EXPECT_EQ(textureCache.at(colourKey), mesh->colorTexture);
+    EXPECT_EQ(mesh->animatedTexture, nullptr);
+
+    std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "Importing file from: " + path);
+    EXPECT_EQ(lines[1], "Meshes: 1");
+    EXPECT_EQ(lines[2].rfind("Materials: ", 0), 0u);
+    EXPECT_EQ(lines[3], "Textures: 0");
+    EXPECT_EQ(lines[4], "Name: quad");
+    EXPECT_EQ(lines[5], "Faces: 2");
+    EXPECT_EQ(lines[6], "Vertices: 4");
+    EXPECT_EQ(lines[7], "Loading Textures for Mesh: GetTextureCount: 1");
+    EXPECT_EQ(lines[8], "Loading Texture from: " + colourKey);
+}
+
+TEST(Mesh, VertexArrayHasOneBufferPerChannelOnAttributesZeroToFour)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::vector<Mesh*> meshes = Mesh::loadFromFile(writeQuadModel(folder, "m"));
+    ASSERT_EQ(meshes.size(), 1u);
+    Mesh* mesh = meshes[0];
+
+    GLint boundArray = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundArray);
+    EXPECT_EQ(boundArray, static_cast<GLint>(mesh->vao)) << "the last imported vertex array stays bound";
+
+    glBindVertexArray(mesh->vao);
+    GLint elements = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
+    EXPECT_EQ(elements, static_cast<GLint>(mesh->indexBuffer));
+
+    struct Channel {
+        GLuint index;
+        GLuint buffer;
+        GLint components;
+    };
+    const std::vector<Channel> channels = {
+        {0, mesh->positionBuffer, 3}, {1, mesh->normalBuffer, 3},    {2, mesh->uvBuffer, 2},
+        {3, mesh->tangentBuffer, 3},  {4, mesh->bitangentBuffer, 3},
+    };
+    for (const Channel& c : channels) {
+        SCOPED_TRACE(c.index);
+        ASSERT_NE(c.buffer, 0u);
+        EXPECT_EQ(attribute(c.index, GL_VERTEX_ATTRIB_ARRAY_ENABLED), GL_TRUE);
+        EXPECT_EQ(attribute(c.index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING), static_cast<GLint>(c.buffer));
+        EXPECT_EQ(attribute(c.index, GL_VERTEX_ATTRIB_ARRAY_SIZE), c.components);
+        EXPECT_EQ(attribute(c.index, GL_VERTEX_ATTRIB_ARRAY_TYPE), GL_FLOAT);
+        EXPECT_EQ(attribute(c.index, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED), GL_FALSE);
+        EXPECT_EQ(attribute(c.index, GL_VERTEX_ATTRIB_ARRAY_STRIDE), 0);
+        EXPECT_EQ(readBuffer<float>(GL_ARRAY_BUFFER, c.buffer).size(),
+                  static_cast<size_t>(mesh->vertexCount * c.components));
+    }
+
+    std::vector<uint32_t> indices = readBuffer<uint32_t>(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
+    EXPECT_EQ(indices.size(), mesh->faceCount * 3u);
+    for (uint32_t index : indices) {
+        EXPECT_LT(index, mesh->vertexCount);
+    }
+
+    // Texture coordinates arrive flipped in v (the importer is asked to flip them).
+    std::vector<float> positions = readBuffer<float>(GL_ARRAY_BUFFER, mesh->positionBuffer);
+    std::vector<float> uvs = readBuffer<float>(GL_ARRAY_BUFFER, mesh->uvBuffer);
+    std::map<std::pair<float, float>, std::pair<float, float>> expected = {
+        {{-1.0f, 0.0f}, {0.0f, 1.0f}},
+        {{1.0f, 0.0f}, {1.0f, 1.0f}},
+        {{1.0f, 6.0f}, {1.0f, 0.0f}},
+        {{-1.0f, 6.0f}, {0.0f, 0.0f}},
+    };
+    for (uint32_t v = 0; v < mesh->vertexCount; ++v) {
+        SCOPED_TRACE(v);
+        auto uv = expected.at({positions[v * 3], positions[v * 3 + 1]});
+        EXPECT_FLOAT_EQ(uvs[v * 2], uv.first);
+        EXPECT_FLOAT_EQ(uvs[v * 2 + 1], uv.second);
+    }
+    glBindVertexArray(0);
+}
+
+TEST(Mesh, MeshWithoutTextureCoordinatesLeavesAttributesTwoToFourDisabled)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.write("plain.obj",
+                                    "v 0 0 0\n"
+                                    "v 1 0 0\n"
+                                    "v 0 1 0\n"
+                                    "f 1 2 3\n");
+    std::vector<Mesh*> meshes = Mesh::loadFromFile(path);
+    ASSERT_EQ(meshes.size(), 1u);
+    Mesh* mesh = meshes[0];
+    EXPECT_NE(mesh->positionBuffer, 0u);
+    EXPECT_NE(mesh->normalBuffer, 0u) << "smooth normals are generated";
+    EXPECT_EQ(mesh->uvBuffer, 0u);
+    EXPECT_EQ(mesh->tangentBuffer, 0u);
+    EXPECT_EQ(mesh->bitangentBuffer, 0u);
+    EXPECT_EQ(mesh->colorTexture, nullptr);
+    EXPECT_EQ(mesh->bumpTexture, nullptr);
+
+    glBindVertexArray(mesh->vao);
+    EXPECT_EQ(attribute(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED), GL_TRUE);
+    EXPECT_EQ(attribute(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED), GL_TRUE);
+    for (GLuint index : {2u, 3u, 4u}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(attribute(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED), GL_FALSE);
+    }
+    glBindVertexArray(0);
+}
+
+TEST(Mesh, SecondLoadOfAPathReturnsTheCachedMeshesWithOneLine)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.write("two.obj",
+                                    "o first\n"
+                                    "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                    "f 1 2 3\n"
+                                    "o second\n"
+                                    "v 0 0 1\nv 1 0 1\nv 0 1 1\n"
+                                    "f 4 5 6\n");
+    std::vector<Mesh*> first = Mesh::loadFromFile(path);
+    ASSERT_EQ(first.size(), 2u);
+    size_t cached = meshCache.size();
+
+    LogCapture log;
+    std::vector<Mesh*> second = Mesh::loadFromFile(path);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(meshCache.size(), cached);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Mesh " + path + " already loaded! Returning cached instance"});
+    for (Mesh* mesh : first) {
+        EXPECT_EQ(std::count(meshCache.begin(), meshCache.end(), mesh), 1);
+    }
+
+    // Another spelling of the same file is another key and is imported again.
+    LogCapture other;
+    std::vector<Mesh*> respelled = Mesh::loadFromFile(folder.file("./two.obj"));
+    ASSERT_EQ(respelled.size(), 2u);
+    EXPECT_NE(respelled[0], first[0]);
+    EXPECT_EQ(other.lines().at(0), "Importing file from: " + folder.file("./two.obj"));
+}
+
+TEST(Mesh, FilesThatDoNotImportGiveNoMeshesAndAreNotCached)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string missing = folder.file("missing.obj");
+    size_t cached = meshCache.size();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        LogCapture log;
+        EXPECT_TRUE(Mesh::loadFromFile(missing).empty());
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                   "Importing file from: " + missing,
+                                   "Could not import file from " + missing + "! Does it exist?",
+                               }));
+        EXPECT_EQ(meshCache.size(), cached);
+    }
+
+    // A file that imports but holds no sub-mesh: nothing to return, nothing to cache,
+    // and the next request imports again.
+    std::string empty = folder.write("comment-only.obj", "# nothing here but a comment\n");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        LogCapture log;
+        EXPECT_TRUE(Mesh::loadFromFile(empty).empty());
+        EXPECT_EQ(log.lines().at(0), "Importing file from: " + empty);
+        EXPECT_EQ(meshCache.size(), cached);
+    }
+}
+
+TEST(Mesh, LineElementsAreNotDrawnAsTriangles)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.write("lines.obj",
+                                    "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+                                    "f 1 2 3\n"
+                                    "l 3 4\n"
+                                    "l 1 2 4\n"
+                                    "p 4\n");
+    std::vector<Mesh*> meshes = Mesh::loadFromFile(path);
+    ASSERT_FALSE(meshes.empty());
+    uint32_t triangles = 0;
+    for (Mesh* mesh : meshes) {
+        std::vector<uint32_t> indices = readBuffer<uint32_t>(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
+        EXPECT_EQ(indices.size(), mesh->faceCount * 3u);
+        for (uint32_t index : indices) {
+            EXPECT_LT(index, mesh->vertexCount);
+        }
+        triangles += mesh->faceCount;
+    }
+    EXPECT_EQ(triangles, 1u);
+}
+
+TEST(Mesh, ModelPathWithoutFolderGivesTexturePathsFromTheRoot)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    writeQuadModel(folder, "here");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder.file("here").c_str()), 0);
+
+    LogCapture log;
+    std::vector<Mesh*> meshes = Mesh::loadFromFile("quad.obj");
+    ASSERT_EQ(chdir(previous), 0);
+
+    ASSERT_EQ(meshes.size(), 1u);
+    std::vector<std::string> lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Loading Texture from: /colour.ppm"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Loading Texture from: /bump.ppm"), lines.end());
+    EXPECT_EQ(meshes[0]->colorTexture, nullptr);
+    EXPECT_EQ(meshes[0]->bumpTexture, nullptr);
+}
+
+TEST(Mesh, ClearCacheDestroysEveryMeshAndTheNextLoadImportsAgain)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    SetAsideMeshCache aside;
+    std::string path = writeQuadModel(folder, "c");
+    std::vector<Mesh*> meshes = Mesh::loadFromFile(path);
+    ASSERT_EQ(meshes.size(), 1u);
+    GLuint vao = meshes[0]->vao;
+    GLuint positions = meshes[0]->positionBuffer;
+
+    Mesh::clearCache();
+    EXPECT_TRUE(meshCache.empty());
+    EXPECT_FALSE(glIsVertexArray(vao));
+    EXPECT_FALSE(glIsBuffer(positions));
+
+    LogCapture log;
+    EXPECT_EQ(Mesh::loadFromFile(path).size(), 1u);
+    EXPECT_EQ(log.lines().at(0), "Importing file from: " + path);
+    EXPECT_EQ(meshCache.size(), 1u);
+}
+
+TEST(Mesh, RemoveFromCacheDropsEveryOccurrenceButKeepsTheMesh)
+{
+    REQUIRE_GL_CONTEXT();
+    SetAsideMeshCache aside;
+    Mesh* a = new Mesh();
+    Mesh* b = new Mesh();
+    Mesh* c = new Mesh();
+    meshCache = {a, b, a, c, a};
+    Mesh::removeFromCache(a);
+    EXPECT_EQ(meshCache, (std::vector<Mesh*>{b, c}));
+    EXPECT_EQ(a->faceCount, 0u);  // still alive: the caller owns it now
+    delete a;
+}
+
+TEST(Mesh, SetAnimatedTextureUsesTheSharedAnimation)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string gif = folder.writePages("mesh-anim.gif", FIF_GIF, {{9, 9, 9}, {8, 8, 8}});
+    Mesh mesh;
+    mesh.setAnimatedTexture(gif);
+    ASSERT_NE(mesh.animatedTexture, nullptr);
+    EXPECT_EQ(mesh.animatedTexture->frameCount, 2);
+    EXPECT_EQ(AnimatedTextureTechnique::loadGif(gif), mesh.animatedTexture);
+}

@@ -1,0 +1,197 @@
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "graphics/Texture.h"
+#include "support/GlContext.h"
+#include "support/LogCapture.h"
+#include "vantrel/graphics/GraphicsFixtures.h"
+
+namespace {
+
+const std::vector<Rgb> threeByTwo = {
+    // top row
+    {255, 0, 0}, {0, 255, 0}, {0, 0, 255},
+    // bottom row
+    {10, 20, 30}, {40, 50, 60}, {70, 80, 90},
+};
+
+GLint boundTexture2D()
+{
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return name;
+}
+
+GLint activeUnit()
+{
+    GLint unit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    return unit - GL_TEXTURE0;
+}
+
+}  // namespace
+
+TEST(Texture, SamePathTwiceGivesOneTextureAndOneLogBlock)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.writePpm("x.ppm", 3, 2, threeByTwo);
+    size_t before = textureCache.size();
+
+    LogCapture log;
+    Texture* first = Texture::load(path);
+    Texture* second = Texture::load(path);
+
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->path, path);
+    EXPECT_TRUE(glIsTexture(first->id));
+    EXPECT_EQ(textureCache.size(), before + 1);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Loading Texture from: " + path,
+                               "all Textures im memory: " + std::to_string(before + 1),
+                           }));
+}
+
+TEST(Texture, UnreadableFilesGiveNullTheTwoLinesAndNoEntry)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"missing", folder.file("nothing-here.png")},
+        {"not an image", folder.write("notes.png", "just some text, no pixels")},
+        // Recognised as PNG by its signature, but nothing behind it decodes.
+        {"truncated png", folder.write("broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t before = textureCache.size();
+        LogCapture log;
+        EXPECT_EQ(Texture::load(c.path), nullptr);
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                   "Loading Texture from: " + c.path,
+                                   c.path + " not found or unable to read!",
+                               }));
+        EXPECT_EQ(textureCache.size(), before);
+        EXPECT_EQ(textureCache.count(c.path), 0u);
+    }
+
+    // A later attempt tries (and reports) again, and the count of the next good load
+    // does not include the failures.
+    LogCapture log;
+    EXPECT_EQ(Texture::load(cases[0].path), nullptr);
+    EXPECT_EQ(log.lines().size(), 2u);
+    size_t before = textureCache.size();
+    ASSERT_NE(Texture::load(folder.writePpm("good.ppm", 3, 2, threeByTwo)), nullptr);
+    EXPECT_EQ(log.lines().back(), "all Textures im memory: " + std::to_string(before + 1));
+}
+
+TEST(Texture, TwoSpellingsOfOneFileAreTwoEntries)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string plain = folder.writePpm("x.ppm", 3, 2, threeByTwo);
+    std::string dotted = folder.file("./x.ppm");
+
+    Texture* a = Texture::load(plain);
+    Texture* b = Texture::load(dotted);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a->id, b->id);
+    EXPECT_EQ(textureCache.at(plain), a);
+    EXPECT_EQ(textureCache.at(dotted), b);
+}
+
+TEST(Texture, UploadIsRgbaBottomRowFirstWithMipmapsAndTrilinearFiltering)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.writePpm("rgb.ppm", 3, 2, threeByTwo);
+
+    glActiveTexture(GL_TEXTURE3);
+    Texture* texture = Texture::load(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(activeUnit(), 0);
+    EXPECT_EQ(boundTexture2D(), static_cast<GLint>(texture->id));
+
+    GLint width = 0, height = 0, format = 0, level1Width = 0, minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level1Width);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_TRUE(format == GL_RGBA || format == GL_RGBA8) << format;
+    EXPECT_EQ(level1Width, 1) << "mip-map chain expected";
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+    EXPECT_EQ(wrapS, GL_REPEAT);
+    EXPECT_EQ(wrapT, GL_REPEAT);
+
+    std::array<uint8_t, 3 * 2 * 4> pixels{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // First texture row = the image's bottom row, then its top row; alpha always opaque.
+    const std::vector<Rgb> expected = {threeByTwo[3], threeByTwo[4], threeByTwo[5],
+                                       threeByTwo[0], threeByTwo[1], threeByTwo[2]};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pixels[i * 4 + 0], expected[i].r);
+        EXPECT_EQ(pixels[i * 4 + 1], expected[i].g);
+        EXPECT_EQ(pixels[i * 4 + 2], expected[i].b);
+        EXPECT_EQ(pixels[i * 4 + 3], 255);
+    }
+}
+
+TEST(Texture, BindSelectsTheUnitAndLeavesItActive)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    Texture* texture = Texture::load(folder.writePpm("b.ppm", 3, 2, threeByTwo));
+    ASSERT_NE(texture, nullptr);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    texture->bind(5);
+    EXPECT_EQ(activeUnit(), 5);
+    EXPECT_EQ(boundTexture2D(), static_cast<GLint>(texture->id));
+    glActiveTexture(GL_TEXTURE2);
+    EXPECT_EQ(boundTexture2D(), 0) << "other units are left alone";
+    glActiveTexture(GL_TEXTURE0);
+}
+
+TEST(Texture, DeleteAllFreesEveryTextureAndEmptiesTheCache)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    // Keep what other tests of this process cached; only our own entries go.
+    std::map<std::string, Texture*> others;
+    others.swap(textureCache);
+
+    Texture* texture = Texture::load(folder.writePpm("d.ppm", 3, 2, threeByTwo));
+    ASSERT_NE(texture, nullptr);
+    GLuint id = texture->id;
+    Texture::deleteAll();
+    EXPECT_TRUE(textureCache.empty());
+    EXPECT_FALSE(glIsTexture(id));
+
+    textureCache.swap(others);
+}
