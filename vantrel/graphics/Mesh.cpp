@@ -251,10 +251,3 @@ float Mesh::getBoundingRadius() const
 {
     return boundingRadius;
 }
-
-void Mesh::drawGeometry(Shader*)
-{
-    glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(faceCount * 3), GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-}
