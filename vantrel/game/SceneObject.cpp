@@ -144,8 +144,9 @@ void SceneObject::scale(glm::vec3 factors)
 
 glm::vec3 SceneObject::getEulerAngles() const
 {
-    // Inverts model = Rx(x) * Ry(y) * Rz(z); m[column][row]. z is taken from the elements that
-    // stay well defined when y reaches +-90 degrees, so the result is stable at gimbal lock.
+    // Inverts model = Rx(x) * Ry(y) * Rz(z); m[column][row]. The angles come back as given
+    // while y lies within (-90, 90) and x, z within (-180, 180]; otherwise an equivalent set.
+    // z is taken from elements that stay well defined at y = +-90, so gimbal lock is stable.
     const glm::mat4& m = model;
     const float x = std::atan2(-m[2][1], m[2][2]);
     const float c = std::sqrt(m[0][0] * m[0][0] + m[1][0] * m[1][0]);
