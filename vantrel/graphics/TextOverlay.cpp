@@ -129,7 +129,7 @@ GLuint loadCompressedTexture(const std::string& path)
     // Read what the header claims, but never more than the file holds, so an absurd linear
     // size cannot demand an absurd buffer.
     uint64_t claimed = claimedDataBytes(readLittleEndian32(bytes.data() + 20),
-                                        readLittleEndian32(bytes.data() + 32));
+                                        readLittleEndian32(bytes.data() + 28));
     uint8_t chunk[65536];
     while (claimed > 0) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(claimed, sizeof chunk));
