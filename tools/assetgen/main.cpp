@@ -1,10 +1,120 @@
-#include <cstdio>
+#include <FreeImage.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Font.h"
+#include "Generators.h"
+#include "Output.h"
+
+namespace {
+
+// What the output depends on besides this program's own code: the font file the glyphs come
+// from. Together with the program's bytes it decides whether an earlier run's files still hold.
+uint64_t fingerprint()
+{
+    bool ok = false;
+    uint64_t hash = assetgen::fnv1a(assetgen::readFile("/proc/self/exe", ok));
+    if (!ok) {
+        return 0;  // never matches a stamp written by a run that could read itself
+    }
+    const assetgen::TextRasterizer& font = assetgen::TextRasterizer::instance();
+    std::string source = font.usesTrueType() ? font.fontPath() : std::string("builtin");
+    hash = assetgen::fnv1a(std::vector<uint8_t>(source.begin(), source.end()), hash);
+    if (font.usesTrueType()) {
+        hash = assetgen::fnv1a(assetgen::readFile(font.fontPath(), ok), hash);
+    }
+    return hash;
+}
+
+}  // namespace
+
+// Writes every model, image, animation and font file the game loads into the given Assets
+// folder. Same bytes on every run; files whose bytes did not change are left untouched, and a
+// run whose program, font and files are as the last run left them does nothing at all.
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <Assets folder>\n", argv[0]);
+    std::string folder;
+    bool force = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--builtin-font") == 0) {
+            assetgen::TextRasterizer::preferBuiltin();
+        } else if (std::strcmp(argv[i], "--force") == 0) {
+            force = true;
+        } else if (folder.empty()) {
+            folder = argv[i];
+        } else {
+            folder.clear();
+            break;
+        }
+    }
+    if (folder.empty()) {
+        std::fprintf(stderr, "usage: %s [--force] [--builtin-font] <Assets folder>\n", argv[0]);
         return 2;
     }
-    return 0;
+    auto start = std::chrono::steady_clock::now();
+    const assetgen::TextRasterizer& font = assetgen::TextRasterizer::instance();
+    const char* glyphSource = font.usesTrueType() ? font.fontPath().c_str() : "the built-in bitmap font";
+    int status = 0;
+    bool imageLibraryStarted = false;
+    try {
+        assetgen::OutputDir out(folder);
+        uint64_t print = fingerprint();
+        if (!force && print != 0 && out.upToDate(print)) {
+            std::printf("assetgen: %s is up to date\n", folder.c_str());
+            return 0;
+        }
+        FreeImage_Initialise(FALSE);
+        imageLibraryStarted = true;
+        // Independent groups run side by side; the two that rasterise text share one font
+        // face and therefore one thread.
+        std::vector<std::function<void()>> groups = {
+            [&] { assetgen::generateSmallModels(out); },
+            [&] { assetgen::generateLevelModel(out); },
+            [&] {
+                assetgen::generateHud(out);
+                assetgen::generateFontAtlas(out);
+            },
+            [&] { assetgen::generateSky(out); },
+            [&] { assetgen::generateWaterAndFlare(out); },
+            [&] { assetgen::generateFire(out); },
+        };
+        std::vector<std::string> errors(groups.size());
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < groups.size(); ++i) {
+            threads.emplace_back([&, i] {
+                try {
+                    groups[i]();
+                } catch (const std::exception& e) {
+                    errors[i] = e.what();
+                }
+            });
+        }
+        for (std::thread& t : threads) {
+            t.join();
+        }
+        for (const std::string& e : errors) {
+            if (!e.empty()) {
+                throw std::runtime_error(e);
+            }
+        }
+        out.commit(print);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("assetgen: %d files in %s (%d written, %d unchanged), glyphs from %s, %.2f s\n", out.fileCount(),
+                    folder.c_str(), out.writtenCount(), out.unchangedCount(), glyphSource, seconds);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        status = 1;
+    }
+    if (imageLibraryStarted) {
+        FreeImage_DeInitialise();
+    }
+    return status;
 }

@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MathTypes.h"
+
+namespace assetgen {
+
+// A vertex as the game will see it: position, outward normal, and the texture coordinate as
+// OpenGL samples it, t counted from the image's bottom row. The OBJ writer stores 1 - t,
+// because the game's import flips v.
+struct Vertex {
+    V3 position;
+    V3 normal;
+    V2 uv;
+};
+
+// Triangles of one material within one named object; becomes one sub-mesh on import.
+struct Part {
+    std::string object;
+    std::string material;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> triangles;  // counter-clockwise seen from the front (outside)
+
+    uint32_t add(const Vertex& v)
+    {
+        vertices.push_back(v);
+        return static_cast<uint32_t>(vertices.size() - 1);
+    }
+    void triangle(uint32_t a, uint32_t b, uint32_t c)
+    {
+        triangles.push_back(a);
+        triangles.push_back(b);
+        triangles.push_back(c);
+    }
+    // A flat quad a-b-c-d, counter-clockwise seen from the front, one normal.
+    void quad(V3 a, V3 b, V3 c, V3 d, V2 ua, V2 ub, V2 uc, V2 ud);
+};
+
+struct Material {
+    std::string name;
+    V3 diffuse{0.8f, 0.8f, 0.8f};
+    V3 ambient{0.1f, 0.1f, 0.1f};
+    V3 specular{0.2f, 0.2f, 0.2f};
+    float shininess = 16.0f;
+    float opacity = 1.0f;
+    std::string colourMap;  // relative to the model's folder
+    std::string bumpMap;    // a height map
+};
+
+class Model {
+public:
+    // The part for an object and material, created on first use; parts keep creation order and
+    // stay where they are, so callers may hold several at once.
+    Part& part(const std::string& object, const std::string& material);
+    std::deque<Part>& parts() { return parts_; }
+    const std::deque<Part>& parts() const { return parts_; }
+
+    std::string objText(const std::string& mtlFileName, const std::string& comment) const;
+
+private:
+    std::deque<Part> parts_;  // a deque, so references to parts stay valid as parts are added
+};
+
+std::string mtlText(const std::vector<Material>& materials);
+
+// Surfaces given as functions of (u, v) in [0, 1]^2: a grid of nu x nv quads whose vertex
+// normals are averaged over every face that touches the same position, so seams and poles stay
+// smooth. The surface must face outward when u runs around and v runs upward as given by
+// `uFirst` (true: triangles (u,v),(u+1,v),(u+1,v+1) are front-facing).
+void addSurface(Part& part, int nu, int nv, const std::function<V3(float u, float v)>& position,
+                const std::function<V2(float u, float v)>& uv, bool flip = false);
+
+// Recomputes the normals of vertices [first, end) of a part from its faces, sharing normals
+// between vertices at the same position.
+void smoothNormals(Part& part, size_t firstVertex, size_t firstTriangleIndex);
+
+// Axis-aligned box with outward faces; uv per face from world size / tile size, offset so
+// textures line up between faces. Faces listed in `skip` (x-, x+, y-, y+, z-, z+ as 0..5) are
+// left out.
+void addBox(Part& part, V3 lo, V3 hi, float tile, unsigned skipMask = 0);
+
+// Signed volume of a part (positive when closed and facing outward).
+double signedVolume(const Part& part);
+
+}  // namespace assetgen
