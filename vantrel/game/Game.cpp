@@ -10,6 +10,8 @@
 #include "game/Settings.h"
 #include "graphics/DebugOutput.h"
 #include "graphics/Log.h"
+#include "graphics/Shader.h"
+#include "graphics/TextOverlay.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -95,6 +97,8 @@ bool Game::init()
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
     running = true;
     registerRawMouse();
+    Shader::loadAll();
+    initTextOverlay("Assets/letters.DDS");
 
     return true;
 }
