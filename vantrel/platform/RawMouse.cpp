@@ -34,8 +34,10 @@ bool RawPointerStream::open(const char* displayName)
     }
     int event = 0;
     int error = 0;
+    // From 2.1 on the server hands raw records to root-window listeners even while another
+    // client holds a grab, such as the implicit one of a held button over the game window.
     int major = 2;
-    int minor = 0;
+    int minor = 2;
     if (!XQueryExtension(display, "XInputExtension", &xiOpcode_, &event, &error) ||
         XIQueryVersion(display, &major, &minor) != Success) {
         XCloseDisplay(display);

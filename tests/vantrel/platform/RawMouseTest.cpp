@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/RawMouse.h"
+// Before Xlib, whose None macro would clash with the runner's names.
 #include "support/ProgramRunner.h"
+
+#include <X11/Xlib.h>
+
+#include "platform/RawMouse.h"
 
 namespace {
 
@@ -164,6 +168,38 @@ TEST_F(RawPointerStreamOnDisplay, UndeliveredRecordsAreGoneForGood)
     driver_.movePointerBy(0, 7);
     driver_.sync();
     EXPECT_FALSE(waitForRecords().empty()) << "the stream stopped after discarding";
+}
+
+TEST_F(RawPointerStreamOnDisplay, RecordsArriveWhileAButtonIsHeldOverAWindow)
+{
+    // A window that wants button presses: pressing over it grabs the pointer for its client,
+    // as pressing over the game window does while a throw is charged.
+    Display* display = static_cast<Display*>(driver_.nativeDisplay());
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 400, 400, 0, CopyFromParent,
+                                        InputOutput, CopyFromParent, CWEventMask, &attributes);
+    XMapRaised(display, window);
+    driver_.sync();
+    const double deadline = xdriver::monotonicSeconds() + 30;
+    while (!driver_.windowInfo(window).viewable && xdriver::monotonicSeconds() < deadline) {
+        xdriver::sleepSeconds(0.01);
+    }
+    ASSERT_TRUE(driver_.windowInfo(window).viewable);
+    driver_.movePointerTo(200, 200);
+    driver_.pointerButton(1, true);
+    driver_.sync();
+    waitForRecords();
+    stream_.drain(true, [](RawPointerDevice) {});
+
+    driver_.movePointerBy(3, 3);
+    driver_.sync();
+    EXPECT_FALSE(waitForRecords().empty()) << "motion during the grab was not heard";
+    driver_.pointerButton(1, false);
+    driver_.sync();
+    EXPECT_FALSE(waitForRecords().empty()) << "the release ending the grab was not heard";
+    XDestroyWindow(display, window);
+    driver_.sync();
 }
 
 }  // namespace
