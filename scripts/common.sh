@@ -32,6 +32,13 @@ build() {
   cmake --build "$dir" -j"$(nproc)"
 }
 
+# build_targets <dir> <target...>: only what the targets need, in the plain configuration.
+build_targets() {
+  local dir="$1"; shift
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target "$@"
+}
+
 # Starts Xvfb on a free display number unless one is given; sets DISPLAY and XVFB_PID.
 start_xvfb() {
   local n=99

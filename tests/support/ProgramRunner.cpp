@@ -155,8 +155,13 @@ void ProgramRunner::writeFile(const std::string& relative, const std::string& co
     fs::path target = path(relative);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
+    // A replaced program stays executable.
+    fs::file_status old = fs::status(target, error);
     fs::remove(target, error);
     std::ofstream(target, std::ios::binary) << content;
+    if (fs::exists(old)) {
+        fs::permissions(target, old.permissions(), error);
+    }
 }
 
 void ProgramRunner::removeFile(const std::string& relative)

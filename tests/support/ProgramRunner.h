@@ -11,7 +11,7 @@
 enum class ProgramDisplay {
     Private,  // a fresh Xvfb of its own: no other test can take its focus or move its pointer
     Current,  // whatever $DISPLAY names
-    None,     // DISPLAY unset
+    Unset,    // DISPLAY unset
 };
 
 // A virtual X server (Xvfb with GLX) that lives as long as the object.
@@ -53,7 +53,7 @@ public:
 
     bool start(ProgramDisplay display = ProgramDisplay::Private);
     pid_t pid() const { return pid_; }
-    // The display the program runs on ("" with ProgramDisplay::None).
+    // The display the program runs on ("" with ProgramDisplay::Unset).
     const std::string& displayName() const { return displayName_; }
     // A driver connected to the program's display (opened on first use).
     xdriver::XDriver& x();
