@@ -266,7 +266,9 @@ void capsule(OutputDir& out, const std::string& name, int segments, int capRings
         [&](float u, float v) {
             float r, y;
             profile(v, r, y);
-            return V2(u, (y + tip) / (2 * tip));
+            // Kept off the texture's edge rows, so the tips do not pick up the other half's
+            // colour through the repeat wrap.
+            return V2(u, 0.005f + 0.99f * (y + tip) / (2 * tip));
         });
     out.write("textures/" + texture + ".png", encodePng(makeCapsule(cap, body)));
     std::vector<Material> materials = {
