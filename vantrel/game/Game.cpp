@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "game/Level.h"
+#include "game/PhysicsWorld.h"
 #include "game/Settings.h"
 #include "graphics/DebugOutput.h"
 #include "graphics/Log.h"
@@ -99,6 +101,10 @@ bool Game::init()
     registerRawMouse();
     Shader::loadAll();
     initTextOverlay("Assets/letters.DDS");
+    physicsWorld = new PhysicsWorld();
+    levels = new std::vector<Level*>(2, nullptr);
+    (*levels)[0] = new Level(physicsWorld, 1);
+    currentLevel = (*levels)[0];
 
     return true;
 }
@@ -108,6 +114,9 @@ void Game::runFrame(double dt)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glfwSetWindowTitle(window, formatFrameRateTitle(dt).c_str());
     pollEvents();
+    float frameTime = static_cast<float>(dt);
+    currentLevel->update(frameTime);
+    physicsWorld->step(frameTime);
 
     glfwSwapBuffers(window);
 }
@@ -124,4 +133,7 @@ void Game::run()
     shutdown();
 }
 
-void Game::shutdown() {}
+void Game::shutdown()
+{
+    delete currentLevel;
+}
