@@ -179,14 +179,14 @@ void pineTree(Part& part, float x, float z)
     addSurface(
         part, 8, 2,
         [&](float u, float v) {
-            float phi = 2 * kPi * u, r = 0.25f - 0.07f * v;
-            return V3(x + r * std::cos(phi), base + 2.6f * v, z - r * std::sin(phi));
+            float phi = 2 * kPi * u, r = 0.34f - 0.1f * v;
+            return V3(x + r * std::cos(phi), base + 3.6f * v, z - r * std::sin(phi));
         },
         [](float u, float v) { return V2(u * 0.5f, v); });
     struct Tier {
         float y, radius, height;
     };
-    const Tier tiers[] = {{1.6f, 2.0f, 2.3f}, {2.9f, 1.6f, 2.0f}, {4.1f, 1.1f, 1.8f}};
+    const Tier tiers[] = {{2.2f, 3.0f, 3.4f}, {4.2f, 2.4f, 3.0f}, {6.0f, 1.6f, 2.7f}};
     for (const Tier& tier : tiers) {
         float y0 = base + tier.y;
         // Cone side, then its underside facing down.
@@ -213,19 +213,19 @@ void roundTree(Part& part, float x, float z, uint32_t seed)
     addSurface(
         part, 8, 3,
         [&](float u, float v) {
-            float phi = 2 * kPi * u, r = 0.32f - 0.1f * v;
-            return V3(x + r * std::cos(phi), base + 3.4f * v, z - r * std::sin(phi));
+            float phi = 2 * kPi * u, r = 0.45f - 0.14f * v;
+            return V3(x + r * std::cos(phi), base + 4.8f * v, z - r * std::sin(phi));
         },
         [](float u, float v) { return V2(u * 0.5f, v * 1.5f); });
     // A lumpy crown.
-    const V3 centre(x, base + 4.2f, z);
+    const V3 centre(x, base + 6.0f, z);
     addSurface(
         part, 18, 12,
         [&](float u, float v) {
             float phi = 2 * kPi * u, theta = kPi * v;
             V3 d(std::sin(theta) * std::cos(phi), -std::cos(theta), -std::sin(theta) * std::sin(phi));
             float lumps = 1 + 0.16f * gradientNoise3(d.x * 2.2f, d.y * 2.2f, d.z * 2.2f, 0, 0, 0, seed);
-            return centre + V3(d.x * 2.1f, d.y * 1.7f, d.z * 2.1f) * lumps;
+            return centre + V3(d.x * 3.1f, d.y * 2.5f, d.z * 3.1f) * lumps;
         },
         [](float u, float v) { return V2(0.5f + 0.49f * u, 0.02f + 0.96f * v); });
 }

@@ -31,8 +31,9 @@ SurfaceTexture makeGrass()
             float blades1 = gradientNoise2(u * 160, v * 24, 160, 24, 13);
             float blades2 = gradientNoise2(u * 30 + v * 12, v * 150, 30, 150, 14);
             float blade = std::max(blades1, blades2) * 0.5f + 0.5f;
-            Color c = mixColor(dark, light, clamp01(broad * 0.7f + blade * 0.5f - 0.1f));
-            c = mixColor(c, dry, smoothstepf(0.62f, 0.85f, patches) * 0.6f);
+            // Broad variation is kept low: the tile repeats every 4 units and patches would show it.
+            Color c = mixColor(dark, light, clamp01(0.15f + broad * 0.35f + blade * 0.5f));
+            c = mixColor(c, dry, smoothstepf(0.62f, 0.85f, patches) * 0.3f);
             float grain = gradientNoise2(u * 256, v * 256, 256, 256, 15) * 0.06f;
             t.colour.at(x, y) = Color(c.r + grain, c.g + grain, c.b + grain * 0.5f, 1);
             t.height.at(x, y) = clamp01(0.5f + 0.35f * (blade - 0.5f) + 0.15f * (broad - 0.5f));
