@@ -177,13 +177,16 @@ Mesh::Mesh()
 
 Mesh::~Mesh()
 {
-    glDeleteBuffers(1, &indexBuffer);
-    glDeleteBuffers(1, &positionBuffer);
-    glDeleteBuffers(1, &normalBuffer);
-    glDeleteBuffers(1, &uvBuffer);
-    glDeleteBuffers(1, &tangentBuffer);
-    glDeleteBuffers(1, &bitangentBuffer);
-    glDeleteVertexArrays(1, &vao);
+    // Name 0 owns nothing; skipping it also lets a mesh that never reached the GPU be
+    // destroyed without a context.
+    for (GLuint* buffer : {&indexBuffer, &positionBuffer, &normalBuffer, &uvBuffer, &tangentBuffer, &bitangentBuffer}) {
+        if (*buffer != 0) {
+            glDeleteBuffers(1, buffer);
+        }
+    }
+    if (vao != 0) {
+        glDeleteVertexArrays(1, &vao);
+    }
 }
 
 std::vector<Mesh*> Mesh::loadFromFile(std::string path)

@@ -10,7 +10,9 @@ Texture::Texture() : id(0) {}
 
 Texture::~Texture()
 {
-    glDeleteTextures(1, &id);
+    if (id != 0) {
+        glDeleteTextures(1, &id);
+    }
 }
 
 Texture* Texture::load(std::string path)
