@@ -12,6 +12,7 @@
 #include "game/Settings.h"
 #include "graphics/DebugOutput.h"
 #include "graphics/Log.h"
+#include "graphics/Mesh.h"
 #include "graphics/Shader.h"
 #include "graphics/TextOverlay.h"
 #include "platform/IniFile.h"
@@ -135,5 +136,6 @@ void Game::run()
 
 void Game::shutdown()
 {
+    Mesh::clearCache();
     delete currentLevel;
 }
