@@ -7,8 +7,10 @@
 
 #include <cstdio>
 
+#include "game/KeyInput.h"
 #include "game/Level.h"
 #include "game/PhysicsWorld.h"
+#include "game/Player.h"
 #include "game/Settings.h"
 #include "graphics/DebugOutput.h"
 #include "graphics/Log.h"
@@ -106,6 +108,11 @@ bool Game::init()
     levels = new std::vector<Level*>(2, nullptr);
     (*levels)[0] = new Level(physicsWorld, 1);
     currentLevel = (*levels)[0];
+    player1 = new Player(window, currentLevel);
+    player1->setCamera(currentLevel->camera1);
+    player2 = new Player(window, currentLevel);
+    player2->setCamera(currentLevel->camera2);
+    keyInput = new KeyInput(window);
 
     return true;
 }
@@ -116,8 +123,11 @@ void Game::runFrame(double dt)
     glfwSetWindowTitle(window, formatFrameRateTitle(dt).c_str());
     pollEvents();
     float frameTime = static_cast<float>(dt);
+    player1->update(frameTime);
+    player2->update(frameTime);
     currentLevel->update(frameTime);
     physicsWorld->step(frameTime);
+    keyInput->update(currentLevel);
 
     glfwSwapBuffers(window);
 }
@@ -125,6 +135,8 @@ void Game::runFrame(double dt)
 void Game::run()
 {
     double previousTime = glfwGetTime();
+    player1->active = true;
+    player2->active = true;
     while (running && !glfwWindowShouldClose(window)) {
         double now = glfwGetTime();
         double dt = now - previousTime;
