@@ -190,29 +190,6 @@ void encodeDxt5Block(const uint8_t pixels[64], uint8_t out[16])
     encodeColour(pixels, out + 8);
 }
 
-void decodeDxt5Block(const uint8_t in[16], uint8_t pixels[64])
-{
-    int alphas[8];
-    alphaPalette(in[0], in[1], alphas);
-    uint64_t alphaBits = 0;
-    for (int k = 0; k < 6; ++k) {
-        alphaBits |= static_cast<uint64_t>(in[2 + k]) << (8 * k);
-    }
-    uint16_t c0 = static_cast<uint16_t>(in[8] | (in[9] << 8));
-    uint16_t c1 = static_cast<uint16_t>(in[10] | (in[11] << 8));
-    int colours[4][3];
-    colourPalette(c0, c1, colours);
-    uint32_t colourBits = static_cast<uint32_t>(in[12] | (in[13] << 8) | (in[14] << 16)) |
-                          (static_cast<uint32_t>(in[15]) << 24);
-    for (int i = 0; i < 16; ++i) {
-        int ci = (colourBits >> (2 * i)) & 3;
-        for (int c = 0; c < 3; ++c) {
-            pixels[i * 4 + c] = static_cast<uint8_t>(colours[ci][c]);
-        }
-        pixels[i * 4 + 3] = static_cast<uint8_t>(alphas[(alphaBits >> (3 * i)) & 7]);
-    }
-}
-
 std::vector<uint8_t> compressDxt5(const Rgba8Image& image)
 {
     int bw = std::max(1, (image.width + 3) / 4), bh = std::max(1, (image.height + 3) / 4);

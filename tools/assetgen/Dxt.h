@@ -16,9 +16,6 @@ struct Rgba8Image {
 // an interpolated alpha block followed by a four-colour block.
 void encodeDxt5Block(const uint8_t pixels[64], uint8_t out[16]);
 
-// Decodes what encodeDxt5Block wrote (used to check the encoder's error).
-void decodeDxt5Block(const uint8_t in[16], uint8_t pixels[64]);
-
 // Compresses a whole level; edges of images smaller than a block are padded by repetition.
 std::vector<uint8_t> compressDxt5(const Rgba8Image& image);
 

@@ -27,7 +27,4 @@ constexpr float rampX0 = -8, rampZ0 = 4.5f, rampZ1 = 7.5f;
 
 }  // namespace layout
 
-// Height of the walkable surface (ground, basin, platform top) at a point inside the walls.
-float levelSurfaceHeight(float x, float z);
-
 }  // namespace assetgen

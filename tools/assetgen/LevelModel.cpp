@@ -232,14 +232,6 @@ void roundTree(Part& part, float x, float z, uint32_t seed)
 
 }  // namespace
 
-float levelSurfaceHeight(float x, float z)
-{
-    if (x >= platformX0 && x <= platformX1 && z >= platformZ0 && z <= platformZ1) {
-        return platformTopY;
-    }
-    return groundHeight(x, z);
-}
-
 void generateLevelModel(OutputDir& out)
 {
     Model model;

@@ -41,8 +41,6 @@ inline V3 normalize(V3 a)
 inline V3 mul(V3 a, V3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float lerpf(float a, float b, float t) { return a + (b - a) * t; }
 inline float smoothstepf(float e0, float e1, float x)
 {
     float t = clamp01((x - e0) / (e1 - e0));

@@ -14,7 +14,6 @@ public:
     uint32_t next();
     // Uniform in [0, 1).
     float uniform();
-    float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
     int rangeInt(int lo, int hiInclusive);
 
 private:

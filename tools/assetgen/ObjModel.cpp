@@ -215,16 +215,4 @@ void addBox(Part& part, V3 lo, V3 hi, float tile, unsigned skipMask)
     }
 }
 
-double signedVolume(const Part& part)
-{
-    double volume = 0;
-    for (size_t t = 0; t + 2 < part.triangles.size(); t += 3) {
-        V3 a = part.vertices[part.triangles[t]].position;
-        V3 b = part.vertices[part.triangles[t + 1]].position;
-        V3 c = part.vertices[part.triangles[t + 2]].position;
-        volume += dot(a, cross(b, c)) / 6.0;
-    }
-    return volume;
-}
-
 }  // namespace assetgen

@@ -56,8 +56,6 @@ public:
     // The part for an object and material, created on first use; parts keep creation order and
     // stay where they are, so callers may hold several at once.
     Part& part(const std::string& object, const std::string& material);
-    std::deque<Part>& parts() { return parts_; }
-    const std::deque<Part>& parts() const { return parts_; }
 
     std::string objText(const std::string& mtlFileName, const std::string& comment) const;
 
@@ -69,8 +67,8 @@ std::string mtlText(const std::vector<Material>& materials);
 
 // Surfaces given as functions of (u, v) in [0, 1]^2: a grid of nu x nv quads whose vertex
 // normals are averaged over every face that touches the same position, so seams and poles stay
-// smooth. The surface must face outward when u runs around and v runs upward as given by
-// `uFirst` (true: triangles (u,v),(u+1,v),(u+1,v+1) are front-facing).
+// smooth. Triangles (u, v), (u+1, v), (u+1, v+1) face the viewer when seen from the front;
+// `flip` reverses that.
 void addSurface(Part& part, int nu, int nv, const std::function<V3(float u, float v)>& position,
                 const std::function<V2(float u, float v)>& uv, bool flip = false);
 
@@ -78,12 +76,8 @@ void addSurface(Part& part, int nu, int nv, const std::function<V3(float u, floa
 // between vertices at the same position.
 void smoothNormals(Part& part, size_t firstVertex, size_t firstTriangleIndex);
 
-// Axis-aligned box with outward faces; uv per face from world size / tile size, offset so
-// textures line up between faces. Faces listed in `skip` (x-, x+, y-, y+, z-, z+ as 0..5) are
-// left out.
+// Axis-aligned box with outward faces, textured at one tile per `tile` units. Bits of
+// `skipMask` leave faces out: 1 x-, 2 x+, 4 y-, 8 y+, 16 z-, 32 z+.
 void addBox(Part& part, V3 lo, V3 hi, float tile, unsigned skipMask = 0);
-
-// Signed volume of a part (positive when closed and facing outward).
-double signedVolume(const Part& part);
 
 }  // namespace assetgen

@@ -1126,4 +1126,23 @@ TEST_F(AssetGeneratorTest, MakesTheSameBytesAsTheBuildAndTouchesOnlyWhatChanged)
     }
 }
 
+// Without the TrueType font the generator draws its glyphs from a bitmap font of its own.
+TEST_F(AssetGeneratorTest, MakesEveryFileWithTheBuiltInFontToo)
+{
+    ASSERT_EQ(run("--builtin-font"), 0);
+    for (const NamedAsset& asset : namedAssets()) {
+        EXPECT_TRUE(fs::is_regular_file(folder / asset.path.substr(std::string("Assets/").size()))) << asset.path;
+    }
+    std::vector<uint8_t> bytes = readBytes((folder / "letters.DDS").string());
+    DdsHeader h = readDdsHeader(bytes);
+    ASSERT_EQ(h.fourCC, "DXT5");
+    ASSERT_GE(bytes.size(), 128u + h.linearSize);
+    for (int code = 33; code < 127; ++code) {
+        EXPECT_GT(cellAlpha(bytes, h, code), 200) << "character " << static_cast<char>(code);
+    }
+    DecodedImage number;
+    EXPECT_TRUE(decodeImage((folder / "42.png").string(), number));
+    EXPECT_GT(opaqueCount(number), 0);
+}
+
 }  // namespace
