@@ -1,13 +1,22 @@
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "PlayerTestWorld.h"
+#include "game/KeyInput.h"
+#include "graphics/Shader.h"
+#include "render/Billboard.h"
+#include "render/Lights.h"
+#include "render/Skybox.h"
+#include "support/GlContext.h"
 
 namespace {
 
@@ -618,4 +627,169 @@ TEST_F(PlayerTestWorld, ThrownApeHitsTheOtherPlayer)
     EXPECT_LT(player2->hitPoints, 100);
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ("Hitpoints player2: " + std::to_string(player2->hitPoints), log.lines().back());
+}
+
+// ---------------------------------------------------------------------------------------------
+// On level 1 as the game builds it, driven frame by frame in the game's order
+
+namespace {
+
+class PlayerOnLevelOne : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_GL_CONTEXT();
+        ASSERT_TRUE(std::filesystem::exists("Assets/floorPlusSkyscraperWallsTreesJoinedPlatform.obj"))
+            << "the generated assets are missing from the run folder";
+        contactPlayer1Floor = contactPlayer2Floor = false;
+        keyEventPending = false;
+        savedWidth = windowWidth;
+        savedHeight = windowHeight;
+        windowWidth = 1024;
+        windowHeight = 768;
+        input->setCursor(512, 384);
+        LogCapture quiet;
+        Shader::loadAll();
+        world = new PhysicsWorld();
+        level = new Level(world, 1);
+        player1 = new Player(nullptr, level);
+        player1->setCamera(level->camera1);
+        player2 = new Player(nullptr, level);
+        player2->setCamera(level->camera2);
+        player1->active = player2->active = true;
+    }
+
+    void TearDown() override
+    {
+        delete player1;
+        delete player2;
+        if (level) {
+            delete world;
+            std::vector<SceneObject*> objects(level->opaqueObjects->begin(), level->opaqueObjects->end());
+            objects.insert(objects.end(), level->transparentObjects->begin(), level->transparentObjects->end());
+            for (SceneObject* object : objects) {
+                btMotionState* motionState = object->body ? object->body->getMotionState() : nullptr;
+                btCollisionShape* shape = object->body ? object->body->getCollisionShape() : nullptr;
+                delete object;
+                delete motionState;
+                delete shape;
+            }
+            for (Billboard* billboard : *level->billboards) {
+                delete billboard;
+            }
+            for (PointLight* light : *level->pointLights) {
+                delete light;
+            }
+            for (LightCamera* lightCamera : *level->lightCameras) {
+                delete lightCamera;
+            }
+            delete level->skybox;
+            delete level->pointLights;
+            delete level->lightCameras;
+            delete level->opaqueObjects;
+            delete level->transparentObjects;
+            delete level->billboards;
+            delete level->extraObjects;
+            delete level;
+        }
+        for (Camera* camera : {player1Camera, player2Camera}) {
+            camera->physicsWorld = nullptr;
+            camera->playerObject = nullptr;
+            camera->light = nullptr;
+            camera->onFloor = false;
+            camera->jumpCounter = 0;
+            camera->setPosition(0, 0, 0);
+            camera->setAngles(0, 0, 0);
+        }
+        keyEventPending = false;
+        Shader::deleteAll();
+        windowWidth = savedWidth;
+        windowHeight = savedHeight;
+    }
+
+    // The game's frame without drawing; every frame of 0.02 s makes one physics step.
+    void frame()
+    {
+        const float dt = 0.02f;
+        player1->update(dt);
+        player2->update(dt);
+        level->update(dt);
+        world->step(dt);
+        keyInput.update(level);
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 400 && !(player1Camera->onFloor && player2Camera->onFloor); ++i) {
+            frame();
+        }
+        // A few more frames for the bounce to die down.
+        for (int i = 0; i < 50; ++i) {
+            frame();
+        }
+    }
+
+    ScopedFakeInput input;
+    KeyInput keyInput {nullptr};
+    PhysicsWorld* world = nullptr;
+    Level* level = nullptr;
+    Player* player1 = nullptr;
+    Player* player2 = nullptr;
+    int32_t savedWidth = 0;
+    int32_t savedHeight = 0;
+};
+
+} // namespace
+
+TEST_F(PlayerOnLevelOne, WalkingKeysMoveEachPlayerAlongItsView)
+{
+    settle();
+    ASSERT_TRUE(player1Camera->onFloor);
+    ASSERT_TRUE(player2Camera->onFloor);
+    const glm::vec3 start1 = player1Camera->getPosition();
+    const glm::vec3 start2 = player2Camera->getPosition();
+
+    input->setKey(GLFW_KEY_W, true);
+    for (int i = 0; i < 50; ++i) {
+        frame();
+    }
+    input->setKey(GLFW_KEY_W, false);
+    glm::vec3 moved1 = player1Camera->getPosition() - start1;
+    EXPECT_LT(moved1.z, -1.0f) << "player 1 looks along -z";
+    EXPECT_NEAR(0.0f, moved1.x, 0.2f);
+    EXPECT_NEAR(0.0f, glm::length(player2Camera->getPosition() - start2), 0.05f);
+
+    // Player 2 faces the other way.
+    const glm::vec3 before2 = player2Camera->getPosition();
+    input->setKey(GLFW_KEY_UP, true);
+    for (int i = 0; i < 50; ++i) {
+        frame();
+    }
+    EXPECT_GT(player2Camera->getPosition().z - before2.z, 1.0f);
+}
+
+TEST_F(PlayerOnLevelOne, SpaceJumpsPlayerOneOffTheFloorAndItLandsAgain)
+{
+    settle();
+    const float ground = player1Camera->getPosition().y;
+
+    pendingKey = GLFW_KEY_SPACE;
+    pendingAction = GLFW_PRESS;
+    keyEventPending = true;
+    frame();
+    EXPECT_EQ(50, player1Camera->jumpCounter);
+
+    float highest = ground;
+    for (int i = 0; i < 25; ++i) {
+        frame();
+        highest = std::max(highest, player1Camera->getPosition().y);
+    }
+    EXPECT_EQ(0, player1Camera->jumpCounter) << "25 frames later the counter has run out";
+    EXPECT_GT(highest - ground, 0.5f);
+
+    for (int i = 0; i < 200 && !player1Camera->onFloor; ++i) {
+        frame();
+    }
+    EXPECT_TRUE(player1Camera->onFloor);
+    EXPECT_NEAR(ground, player1Camera->getPosition().y, 0.1f);
 }
