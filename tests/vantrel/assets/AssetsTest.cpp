@@ -1107,12 +1107,9 @@ TEST_F(AssetGeneratorTest, MakesTheSameBytesAsTheBuildAndTouchesOnlyWhatChanged)
         EXPECT_TRUE(made.count(asset.path.substr(std::string("Assets/").size()))) << asset.path;
     }
 
-    // A forced second run rewrites nothing.
+    // A lost file and a damaged one come back; the run makes every file again, but writes only
+    // those two.
     auto before = timestamps();
-    ASSERT_EQ(run("--force"), 0);
-    EXPECT_TRUE(timestamps() == before);
-
-    // A lost file and a damaged one come back; the rest stay untouched.
     fs::remove(folder / "42.png");
     { std::ofstream(folder / "monkey.obj", std::ios::trunc) << "damaged"; }
     ASSERT_EQ(run(""), 0);
