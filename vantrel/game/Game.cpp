@@ -41,6 +41,11 @@ Game::Game()
 
 Game::~Game()
 {
+    // The players and the key input own nothing; they are released only so that nothing of
+    // ours is left behind when the process ends.
+    delete keyInput;
+    delete player2;
+    delete player1;
     glfwTerminate();
 }
 

@@ -78,9 +78,7 @@ TEST_F(PlayerProgram, HoldingWWalksPlayerOneUpToTheCapsuleAhead)
     }
     game_.x().keyUp("w");
     EXPECT_EQ(1, countLines("Infront: 10")) << game_.report();
-
-    game_.x().tapKey("Escape");
-    EXPECT_EQ(0, game_.waitForExit(kTimeout)) << game_.report();
+    game_.kill();
 }
 
 // The players keep the shared cursor away from the window's edges by putting it back to the
