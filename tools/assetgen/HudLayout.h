@@ -2,9 +2,9 @@
 
 namespace assetgen {
 
-// Head-up-display image sizes, chosen so that one image pixel covers one screen pixel
-// (horizontally and vertically alike) in a 512 x 768 half of the default 1024 x 768 window,
-// where the renderer stretches each image over its rectangle.
+// Head-up-display image sizes. The renderer stretches each image over its rectangle; in a
+// 512 x 768 half of the default 1024 x 768 window every image keeps its proportions (the same
+// number of texels per screen pixel across and up) and has at least one texel per pixel.
 namespace hud {
 
 // Gauge rectangle 0.2 x 0.45 of the half: 51.2 x 172.8 pixels.
