@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        target = std::make_unique<OffscreenTarget>(64, 64);
+        square = std::make_unique<MeshSquare>();
         use("forwardRender");
         glUniformMatrix4fv(at("model"), 1, GL_FALSE, identity4);
         glUniformMatrix3fv(at("normalMatrix"), 1, GL_FALSE, identity3);
@@ -138,13 +141,14 @@ protected:
 
     std::array<int, 4> drawAndRead(int x, int y)
     {
-        target.clear(0, 0, 0, 0);
-        square.draw();
-        return target.pixel(x, y);
+        target->clear(0, 0, 0, 0);
+        square->draw();
+        return target->pixel(x, y);
     }
 
-    OffscreenTarget target{64, 64};
-    MeshSquare square;
+    // Made once the context exists.
+    std::unique_ptr<OffscreenTarget> target;
+    std::unique_ptr<MeshSquare> square;
 };
 
 TEST_F(ForwardRender, SunLitSurfaceIsBrighterThanOneInShadow)
@@ -209,16 +213,16 @@ TEST_F(ForwardRender, BumpMapTiltsTheSurfaceAwayFromTheSun)
 TEST_F(ForwardRender, ClipDistanceZeroFollowsTheWaterPlane)
 {
     glEnable(GL_CLIP_DISTANCE0);
-    target.clear(0, 0, 0, 0);
-    square.draw();
-    EXPECT_GT(target.pixel(32, 56)[0], 0) << "above the plane stays";
-    EXPECT_EQ(target.pixel(32, 8)[3], 0) << "below the plane is cut away";
+    target->clear(0, 0, 0, 0);
+    square->draw();
+    EXPECT_GT(target->pixel(32, 56)[0], 0) << "above the plane stays";
+    EXPECT_EQ(target->pixel(32, 8)[3], 0) << "below the plane is cut away";
 
     glUniform4f(at("u_plane0"), 0, -1, 0, 0);
-    target.clear(0, 0, 0, 0);
-    square.draw();
-    EXPECT_EQ(target.pixel(32, 56)[3], 0);
-    EXPECT_GT(target.pixel(32, 8)[0], 0);
+    target->clear(0, 0, 0, 0);
+    square->draw();
+    EXPECT_EQ(target->pixel(32, 56)[3], 0);
+    EXPECT_GT(target->pixel(32, 8)[0], 0);
 }
 
 TEST_F(ShaderFiles, SkyBoxLiesOnTheFarPlane)

@@ -328,6 +328,20 @@ TEST_F(ShaderStages, LinkFailureLogsTheLinkLines)
     EXPECT_NE(capture.text().find("shade"), std::string::npos) << capture.text();
 }
 
+TEST_F(ShaderStages, ProgramThatWasNeverCreatedFailsToLinkWithAnEmptyLog)
+{
+    Shader shader;
+    GLuint created = shader.program;
+    shader.program = 0;  // as when the driver could not create the program object
+    shader.addShaderFile(folder.write("a.vert", vertexSource), GL_VERTEX_SHADER);
+    LogCapture capture;
+    EXPECT_FALSE(shader.link());
+    drainGlErrors();
+    // Neither the status nor the log length is written for program 0: the log is empty.
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Failed to link Shader Program!", ""}));
+    shader.program = created;
+}
+
 TEST_F(ShaderStages, GeometryStageIsAttachedWhenPresent)
 {
     Shader shader;
