@@ -30,7 +30,7 @@ Level::Level()
     : pointLights(new std::vector<PointLight*>()), lightCameras(new std::vector<LightCamera*>()),
       opaqueObjects(new std::vector<SceneObject*>()), transparentObjects(new std::vector<SceneObject*>()),
       billboards(new std::vector<Billboard*>()), extraObjects(new std::vector<SceneObject*>()),
-      camera1(nullptr), camera2(nullptr), skybox(nullptr), levelNumber(0)
+      camera1(nullptr), camera2(nullptr), skybox(nullptr), levelNumber(0), physicsWorld(nullptr)
 {
 }
 
@@ -39,6 +39,7 @@ Level::Level()
 Level::Level(PhysicsWorld* physicsWorld, int levelNumber) : Level()
 {
     this->levelNumber = levelNumber;
+    this->physicsWorld = physicsWorld;
     if (levelNumber != 1) {
         return;
     }
@@ -158,8 +159,47 @@ Level::Level(PhysicsWorld* physicsWorld, int levelNumber) : Level()
     camera2->light = light2;
 }
 
-// The bodies stay in the physics world, which outlives the level, so nothing is released here.
-Level::~Level() {}
+// The physics world outlives the level, so each body leaves it before its object deletes it.
+Level::~Level()
+{
+    if (!physicsWorld) {
+        return;
+    }
+    for (std::vector<SceneObject*>* list : {opaqueObjects, transparentObjects, extraObjects}) {
+        for (SceneObject* object : *list) {
+            btMotionState* motionState = nullptr;
+            btCollisionShape* shape = nullptr;
+            if (object->body) {
+                motionState = object->body->getMotionState();
+                shape = object->body->getCollisionShape();
+                physicsWorld->removeRigidBody(object->body);
+            }
+            delete object;
+            delete motionState;
+            delete shape;
+        }
+        delete list;
+    }
+    for (Billboard* billboard : *billboards) {
+        delete billboard;
+    }
+    delete billboards;
+    for (PointLight* light : *pointLights) {
+        delete light;
+    }
+    delete pointLights;
+    for (LightCamera* lightCamera : *lightCameras) {
+        delete lightCamera;
+    }
+    delete lightCameras;
+    delete skybox;
+    for (Camera* camera : {camera1, camera2}) {
+        if (camera) {
+            camera->playerObject = nullptr;
+            camera->light = nullptr;
+        }
+    }
+}
 
 void Level::update(float dt)
 {

@@ -14,8 +14,10 @@ class Skybox;
 // the water and the players read the lists directly.
 class Level {
 public:
+    // A bare set of empty lists; whoever fills them also empties them.
     Level();
     Level(PhysicsWorld* physicsWorld, int levelNumber);
+    // A level built for a physics world takes its bodies out of it and releases all it built.
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -35,4 +37,7 @@ public:
     Camera* camera2; // not owned
     Skybox* skybox;
     int levelNumber;
+
+private:
+    PhysicsWorld* physicsWorld; // null for the bare level
 };

@@ -1,5 +1,6 @@
 #include "game/PhysicsWorld.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
@@ -121,14 +122,9 @@ void PhysicsWorld::init()
 
 PhysicsWorld::~PhysicsWorld()
 {
-    // Take every body out of both worlds, newest first, so that each world's array shrinks
-    // from its end (both hold the bodies in the same order) and each proxy is destroyed once.
-    // The bodies themselves belong to their scene objects.
-    for (size_t i = bodies->size(); i-- > 0;) {
-        btRigidBody* body = (*bodies)[i];
-        rayWorld->removeCollisionObject(body);
-        body->setBroadphaseHandle(dynamicsProxies[i]);
-        dynamicsWorld->removeRigidBody(body);
+    // The bodies still here belong to their scene objects; only their proxies are ours.
+    while (!bodies->empty()) {
+        removeRigidBody(bodies->back());
     }
     delete rayWorld;
     delete dynamicsWorld;
@@ -269,6 +265,26 @@ void PhysicsWorld::updateContacts(float dt)
                 }
             }
         }
+    }
+}
+
+void PhysicsWorld::removeRigidBody(btRigidBody* body)
+{
+    for (size_t i = 0; i < bodies->size(); ++i) {
+        if ((*bodies)[i] != body) {
+            continue;
+        }
+        // The body remembers only its ray-world proxy and one array slot, both written by the
+        // later of the two adds; each world is given its own proxy back and made to search its
+        // array, so that each proxy is destroyed once and each world drops the right entry.
+        body->setWorldArrayIndex(-1);
+        rayWorld->removeCollisionObject(body);
+        body->setBroadphaseHandle(dynamicsProxies[i]);
+        body->setWorldArrayIndex(-1);
+        dynamicsWorld->removeRigidBody(body);
+        bodies->erase(bodies->begin() + static_cast<std::ptrdiff_t>(i));
+        dynamicsProxies.erase(dynamicsProxies.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
     }
 }
 

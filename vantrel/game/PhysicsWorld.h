@@ -27,6 +27,8 @@ public:
     // The first body whose user pointer holds the number; null when none does.
     btRigidBody* getBodyByIndex(int number);
     void deleteShapes();
+    // Takes a body out of both worlds before its owner deletes it; its number stays taken.
+    void removeRigidBody(btRigidBody* body);
 
     btDiscreteDynamicsWorld* dynamicsWorld;
     btCollisionWorld* rayWorld; // ray tests only; holds every body a second time

@@ -32,38 +32,14 @@ void resetCameras()
     }
 }
 
-// Releases what the game keeps until the process ends. The world goes first: it still holds
-// the bodies, which the scene objects own.
+// A level built for a world releases what it built and leaves the world empty behind it.
 void destroyLevel(Level* level, PhysicsWorld* world)
 {
-    delete world;
-    std::vector<SceneObject*> objects(level->opaqueObjects->begin(), level->opaqueObjects->end());
-    objects.insert(objects.end(), level->transparentObjects->begin(), level->transparentObjects->end());
-    objects.insert(objects.end(), level->extraObjects->begin(), level->extraObjects->end());
-    for (SceneObject* object : objects) {
-        btMotionState* motionState = object->body ? object->body->getMotionState() : nullptr;
-        btCollisionShape* shape = object->body ? object->body->getCollisionShape() : nullptr;
-        delete object;
-        delete motionState;
-        delete shape;
-    }
-    for (Billboard* billboard : *level->billboards) {
-        delete billboard;
-    }
-    for (PointLight* light : *level->pointLights) {
-        delete light;
-    }
-    for (LightCamera* lightCamera : *level->lightCameras) {
-        delete lightCamera;
-    }
-    delete level->skybox;
-    delete level->pointLights;
-    delete level->lightCameras;
-    delete level->opaqueObjects;
-    delete level->transparentObjects;
-    delete level->billboards;
-    delete level->extraObjects;
     delete level;
+    EXPECT_TRUE(world->bodies->empty());
+    EXPECT_EQ(world->dynamicsWorld->getNumCollisionObjects(), 0);
+    EXPECT_EQ(world->rayWorld->getNumCollisionObjects(), 0);
+    delete world;
     resetCameras();
 }
 
@@ -285,6 +261,24 @@ TEST_F(LevelOne, ThreeSimulatedSecondsKeepEveryBodyInsideTheWallsAndLandBothPlay
     }
     EXPECT_TRUE(player1Camera->onFloor);
     EXPECT_TRUE(player2Camera->onFloor);
+}
+
+TEST_F(LevelOne, DeletingItLeavesAWorldThatStillSteps)
+{
+    for (int frame = 0; frame < 10; ++frame) {
+        level->update(0.02f);
+        world->step(0.02f);
+    }
+    delete level;
+    level = nullptr;
+    EXPECT_EQ(player1Camera->playerObject, nullptr);
+    EXPECT_EQ(player2Camera->light, nullptr);
+    EXPECT_TRUE(world->bodies->empty());
+    EXPECT_EQ(world->dynamicsWorld->getNumCollisionObjects(), 0);
+    EXPECT_EQ(world->rayWorld->getNumCollisionObjects(), 0);
+    world->step(0.02f);
+    delete world;
+    resetCameras();
 }
 
 TEST(Level, AnyOtherNumberHoldsOnlyEmptyLists)

@@ -404,4 +404,38 @@ TEST_F(PhysicsWorldTest, PickUpRayFindsABodyWhereItHasMovedTo)
     EXPECT_FALSE(atOldPlace.hasHit());
 }
 
+TEST_F(PhysicsWorldTest, RemovedBodyLeavesBothWorldsWhileTheOthersStay)
+{
+    addLevelBodies();
+    btRigidBody* ape = world->getBodyByIndex(3);
+    btRigidBody* capsule5 = world->getBodyByIndex(10);
+    world->removeRigidBody(ape);
+    world->removeRigidBody(ape); // a second time changes nothing
+    ASSERT_EQ(world->bodies->size(), 10u);
+    EXPECT_EQ(world->getBodyByIndex(3), nullptr);
+    EXPECT_EQ(world->getBodyByIndex(10), capsule5);
+    EXPECT_EQ(world->nameToIndex->at("ape"), 3);
+    EXPECT_EQ(world->dynamicsWorld->getNumCollisionObjects(), 10);
+    EXPECT_EQ(world->rayWorld->getNumCollisionObjects(), 10);
+    for (btCollisionWorld* w : {static_cast<btCollisionWorld*>(world->dynamicsWorld), world->rayWorld}) {
+        for (int i = 0; i < w->getNumCollisionObjects(); ++i) {
+            EXPECT_NE(w->getCollisionObjectArray()[i], ape);
+        }
+    }
+    // Rays still find the others and miss the removed one.
+    auto hitAt = [&](float x) -> const btCollisionObject* {
+        btVector3 from(x, 0, -5), to(x, 0, 5);
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        world->rayWorld->rayTest(from, to, result);
+        return result.m_collisionObject;
+    };
+    EXPECT_EQ(hitAt(300), nullptr);
+    EXPECT_EQ(hitAt(1000), capsule5);
+    world->step(0.02f);
+
+    // The fixture deletes the bodies still in the world; this one is ours now.
+    delete ape->getMotionState();
+    delete ape;
+}
+
 } // namespace

@@ -664,33 +664,9 @@ protected:
         delete player1;
         delete player2;
         if (level) {
-            delete world;
-            std::vector<SceneObject*> objects(level->opaqueObjects->begin(), level->opaqueObjects->end());
-            objects.insert(objects.end(), level->transparentObjects->begin(), level->transparentObjects->end());
-            for (SceneObject* object : objects) {
-                btMotionState* motionState = object->body ? object->body->getMotionState() : nullptr;
-                btCollisionShape* shape = object->body ? object->body->getCollisionShape() : nullptr;
-                delete object;
-                delete motionState;
-                delete shape;
-            }
-            for (Billboard* billboard : *level->billboards) {
-                delete billboard;
-            }
-            for (PointLight* light : *level->pointLights) {
-                delete light;
-            }
-            for (LightCamera* lightCamera : *level->lightCameras) {
-                delete lightCamera;
-            }
-            delete level->skybox;
-            delete level->pointLights;
-            delete level->lightCameras;
-            delete level->opaqueObjects;
-            delete level->transparentObjects;
-            delete level->billboards;
-            delete level->extraObjects;
+            // The level takes its bodies out of the world and releases what it built.
             delete level;
+            delete world;
         }
         for (Camera* camera : {player1Camera, player2Camera}) {
             camera->physicsWorld = nullptr;
