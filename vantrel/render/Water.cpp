@@ -1,0 +1,269 @@
+#include "render/Water.h"
+
+#include <cstdlib>
+
+#include <GLFW/glfw3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "game/Camera.h"
+#include "game/Level.h"
+#include "game/SceneObject.h"
+#include "graphics/Shader.h"
+#include "graphics/Texture.h"
+#include "render/Billboard.h"
+#include "render/Lights.h"
+
+Water::Water(int sizeX, int sizeZ)
+    : sizeX(sizeX), sizeZ(sizeZ), indexCount(6), positionFloatCount(12), uvFloatCount(8), mirror(1.0f),
+      shader(nullptr), vao(0), positionBuffer(0), indexBuffer(0), uvBuffer(0), normalMapTexture(nullptr),
+      dudvTexture(nullptr), reflectionTexture(0), refractionTexture(0), reflectionFramebuffer(0),
+      refractionFramebuffer(0), mvpMatrixLocation(-1), modelMatrixLocation(-1), modelviewMatrixLocation(-1),
+      uniTimeLocation(-1), baseColorLocation(-1), viewPosLocation(-1), lightPosLocation(-1),
+      reflectionLocation(-1), refractionLocation(-1), normalMapLocation(-1), dudvLocation(-1)
+{
+    // Reflection in the plane y = 0.
+    mirror[1][1] = -1.0f;
+    shader = Shader::get("waterShader");
+    createMesh();
+    createTextures();
+    createFramebuffers();
+    initUniforms();
+}
+
+Water::~Water()
+{
+    glDeleteBuffers(1, &positionBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+    glDeleteBuffers(1, &uvBuffer);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteFramebuffers(1, &reflectionFramebuffer);
+    glDeleteTextures(1, &reflectionTexture);
+    glDeleteFramebuffers(1, &refractionFramebuffer);
+    glDeleteTextures(1, &refractionTexture);
+}
+
+void Water::buildCorners()
+{
+    const float sx = static_cast<float>(sizeX);
+    const float sz = static_cast<float>(sizeZ);
+    corners.clear();
+    corners.push_back(glm::vec3(-sx, 0.0f, sz));
+    corners.push_back(glm::vec3(sx, 0.0f, sz));
+    corners.push_back(glm::vec3(-sx, 0.0f, -sz));
+    corners.push_back(glm::vec3(sx, 0.0f, -sz));
+}
+
+void Water::createMesh()
+{
+    buildCorners();
+    const GLuint indices[6] = {0, 1, 2, 1, 3, 2};
+    const GLfloat uvs[8] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+
+    // Binding and unbinding the index buffer below would otherwise rewrite the index buffer
+    // of whatever vertex array someone left bound.
+    glBindVertexArray(0);
+    glGenBuffers(1, &positionBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
+    glBufferData(GL_ARRAY_BUFFER, positionFloatCount * 4, corners.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCount * 4, indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+    glGenBuffers(1, &uvBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+    glBufferData(GL_ARRAY_BUFFER, uvFloatCount * 4, uvs, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Water::createTextures()
+{
+    normalMapTexture = Texture::load("Assets/waterNormals.png");
+    dudvTexture = Texture::load("Assets/waterDuDv.png");
+    for (GLuint* texture : {&reflectionTexture, &refractionTexture}) {
+        glGenTextures(1, texture);
+        glBindTexture(GL_TEXTURE_2D, *texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, targetSize, targetSize, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+}
+
+void Water::createFramebuffers()
+{
+    reflectionFramebuffer = createTarget(reflectionTexture);
+    refractionFramebuffer = createTarget(refractionTexture);
+}
+
+GLuint Water::createTarget(GLuint texture)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::exit(1);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return framebuffer;
+}
+
+void Water::initUniforms()
+{
+    const GLuint program = shader->program;
+    mvpMatrixLocation = glGetUniformLocation(program, "mvpMatrix");
+    modelMatrixLocation = glGetUniformLocation(program, "modelMatrix");
+    modelviewMatrixLocation = glGetUniformLocation(program, "modelviewMatrix");
+    uniTimeLocation = glGetUniformLocation(program, "uniTime");
+    baseColorLocation = glGetUniformLocation(program, "vBaseColorValue");
+    viewPosLocation = glGetUniformLocation(program, "ViewPos");
+    lightPosLocation = glGetUniformLocation(program, "LightPos");
+    reflectionLocation = glGetUniformLocation(program, "waterReflection");
+    refractionLocation = glGetUniformLocation(program, "waterRefraction");
+    normalMapLocation = glGetUniformLocation(program, "normalMap");
+    dudvLocation = glGetUniformLocation(program, "dudv");
+}
+
+void Water::renderPasses(Level* level, Camera* camera, Shader* sceneShader, int screenWidth, int screenHeight,
+    float frameTime, GLint magFilter, GLint minFilter)
+{
+    renderReflection(level, camera, sceneShader, screenWidth, screenHeight, frameTime, magFilter, minFilter);
+    renderRefraction(level, camera, sceneShader, screenWidth, screenHeight, frameTime, magFilter, minFilter);
+    camera->applyViewport();
+}
+
+namespace {
+
+// What both passes share once the target is bound and the clip plane is set: the opaque and
+// further objects unblended, then the billboards blended. The transparent objects stay out.
+void drawPassContent(Level* level, Camera* camera, Shader* sceneShader, const glm::mat4& passMatrix,
+    float frameTime, GLint magFilter, GLint minFilter)
+{
+    const GLuint program = sceneShader->program;
+    glDisable(GL_BLEND);
+    for (std::vector<SceneObject*>* list : {level->opaqueObjects, level->extraObjects}) {
+        for (SceneObject* object : *list) {
+            const glm::mat4 mvp = passMatrix * object->model;
+            glUniformMatrix4fv(glGetUniformLocation(program, "modelViewProjectionMatrix"), 1, GL_FALSE,
+                glm::value_ptr(mvp));
+            glUniformMatrix4fv(glGetUniformLocation(program, "model"), 1, GL_FALSE, glm::value_ptr(object->model));
+            object->drawCulled(sceneShader, camera, magFilter, minFilter);
+        }
+    }
+    glEnable(GL_BLEND);
+    for (Billboard* billboard : *level->billboards) {
+        billboard->faceCamera(camera->getAngles());
+        billboard->draw(passMatrix, frameTime);
+    }
+}
+
+} // namespace
+
+void Water::renderReflection(Level* level, Camera* camera, Shader* sceneShader, int, int, float frameTime,
+    GLint magFilter, GLint minFilter)
+{
+    // The mirror turns the winding of every triangle.
+    glCullFace(GL_FRONT);
+    const glm::mat4 passMatrix = camera->getProjection() * camera->getView() * mirror;
+    sceneShader->use();
+    glBindFramebuffer(GL_FRAMEBUFFER, reflectionFramebuffer);
+    glViewport(0, 0, targetSize, targetSize);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CLIP_DISTANCE0);
+
+    const GLuint program = sceneShader->program;
+    // Keep only what lies above the water plane.
+    glUniform4f(glGetUniformLocation(program, "u_plane0"), 0.0f, 1.0f, 0.0f, 0.0f);
+    if (!level->lightCameras->empty()) {
+        glm::vec3 mirroredLight = level->lightCameras->front()->getPosition();
+        mirroredLight.y = -mirroredLight.y;
+        glUniform3fv(glGetUniformLocation(program, "lightPos"), 1, glm::value_ptr(mirroredLight));
+    }
+
+    drawPassContent(level, camera, sceneShader, passMatrix, frameTime, magFilter, minFilter);
+
+    glDisable(GL_CLIP_DISTANCE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneShader->unuse();
+    glCullFace(GL_BACK);
+}
+
+void Water::renderRefraction(Level* level, Camera* camera, Shader* sceneShader, int, int, float frameTime,
+    GLint magFilter, GLint minFilter)
+{
+    const glm::mat4 passMatrix = camera->getProjection() * camera->getView();
+    sceneShader->use();
+    glBindFramebuffer(GL_FRAMEBUFFER, refractionFramebuffer);
+    glViewport(0, 0, targetSize, targetSize);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CLIP_DISTANCE0);
+
+    // Keep only what lies below the water plane. The light keeps the mirrored position the
+    // reflection pass gave it.
+    glUniform4f(glGetUniformLocation(sceneShader->program, "u_plane0"), 0.0f, -1.0f, 0.0f, 0.0f);
+
+    drawPassContent(level, camera, sceneShader, passMatrix, frameTime, magFilter, minFilter);
+
+    glDisable(GL_CLIP_DISTANCE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneShader->unuse();
+}
+
+void Water::draw(int, int, Camera* camera, LightCamera* lightCamera)
+{
+    shader->use();
+
+    const glm::mat4 view = camera->getView();
+    const glm::mat4 mvp = camera->getProjection() * view;
+    const glm::mat4 identity(1.0f);
+    const glm::vec3 viewPos = camera->getPosition();
+    const glm::vec3 lightPos = lightCamera->getPosition();
+    glUniformMatrix4fv(mvpMatrixLocation, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix4fv(modelMatrixLocation, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(modelviewMatrixLocation, 1, GL_FALSE, glm::value_ptr(view));
+    glUniform1f(uniTimeLocation, static_cast<float>(glfwGetTime()));
+    glUniform4f(baseColorLocation, 0.5f, 0.5f, 0.5f, 1.0f);
+    glUniform3f(viewPosLocation, viewPos.x, viewPos.y, viewPos.z);
+    glUniform3f(lightPosLocation, lightPos.x, lightPos.y, lightPos.z);
+
+    glActiveTexture(GL_TEXTURE5);
+    glBindTexture(GL_TEXTURE_2D, reflectionTexture);
+    glUniform1i(reflectionLocation, 5);
+    glActiveTexture(GL_TEXTURE6);
+    glBindTexture(GL_TEXTURE_2D, refractionTexture);
+    glUniform1i(refractionLocation, 6);
+    // A map that failed to load binds nothing; the sampler still points at its unit.
+    if (normalMapTexture != nullptr) {
+        normalMapTexture->bind(7);
+    }
+    glUniform1i(normalMapLocation, 7);
+    if (dudvTexture != nullptr) {
+        dudvTexture->bind(8);
+    }
+    glUniform1i(dudvLocation, 8);
+
+    drawMesh();
+    shader->unuse();
+}
+
+void Water::drawMesh()
+{
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
