@@ -212,7 +212,16 @@ TEST_F(ForwardRender, BumpMapTiltsTheSurfaceAwayFromTheSun)
 
 TEST_F(ForwardRender, ClipDistanceZeroFollowsTheWaterPlane)
 {
+    // A plane of zeros keeps everything, whether or not the driver honours the disabled state.
+    glUniform4f(at("u_plane0"), 0, 0, 0, 0);
     glEnable(GL_CLIP_DISTANCE0);
+    target->clear(0, 0, 0, 0);
+    square->draw();
+    EXPECT_GT(target->pixel(32, 56)[0], 0);
+    EXPECT_GT(target->pixel(32, 8)[0], 0);
+
+    glUniform4f(at("u_plane0"), 0, 1, 0, 0);
+
     target->clear(0, 0, 0, 0);
     square->draw();
     EXPECT_GT(target->pixel(32, 56)[0], 0) << "above the plane stays";
