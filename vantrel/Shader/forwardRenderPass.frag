@@ -63,8 +63,10 @@ vec3 bumpedNormal(vec3 n)
     return normalize(n - bumpStrength * (du * normalize(t) + dv * normalize(b)));
 }
 
-// Fraction of the sun's light that reaches the fragment: a 3 x 3 filtered comparison with the
-// depth seen from the sun, moved towards the sun by a slope-dependent bias against acne.
+// Fraction of the sun's light that reaches the fragment. The depth seen from the sun is
+// compared over a 4 x 4 texel neighbourhood with tent weights, so shadow edges fade over about
+// three texels instead of showing the map's texel squares; the fragment's depth is moved towards
+// the sun by a slope-dependent bias against self-shadowing acne.
 float sunVisibility(vec3 n, vec3 toSun)
 {
     vec3 p = lightSpacePosition.xyz / lightSpacePosition.w * 0.5 + 0.5;
@@ -73,12 +75,17 @@ float sunVisibility(vec3 n, vec3 toSun)
     }
     float slope = clamp(dot(n, toSun), 0.0, 1.0);
     float bias = max(0.004 * (1.0 - slope), 0.0008);
-    vec2 texel = 1.0 / vec2(textureSize(shadow_texture, 0));
+    vec2 size = vec2(textureSize(shadow_texture, 0));
+    vec2 position = p.xy * size - 0.5;
+    vec2 base = floor(position);
+    vec2 weight = position - base;
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            float nearest = texture(shadow_texture, p.xy + vec2(x, y) * texel).r;
-            lit += (p.z - bias > nearest) ? 0.0 : 1.0;
+    for (int y = -1; y <= 2; ++y) {
+        float wy = y == -1 ? 1.0 - weight.y : (y == 2 ? weight.y : 1.0);
+        for (int x = -1; x <= 2; ++x) {
+            float wx = x == -1 ? 1.0 - weight.x : (x == 2 ? weight.x : 1.0);
+            float nearest = texture(shadow_texture, (base + vec2(x, y) + 0.5) / size).r;
+            lit += wx * wy * ((p.z - bias > nearest) ? 0.0 : 1.0);
         }
     }
     return lit / 9.0;
