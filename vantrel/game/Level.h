@@ -17,7 +17,8 @@ public:
     // A bare set of empty lists; whoever fills them also empties them.
     Level();
     Level(PhysicsWorld* physicsWorld, int levelNumber);
-    // A level built for a physics world takes its bodies out of it and releases all it built.
+    // A level built for a physics world takes its bodies out of it and releases all it built;
+    // the world must still exist then.
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
