@@ -21,6 +21,21 @@ protected:
         game_.x().focus(window_);
     }
 
+    // Lets both players fall onto the floor: at most one physics step of 1/60 s per frame, and
+    // fast frames step only once 1/60 s has gathered, so both frames and time must pass.
+    bool settle()
+    {
+        const double start = xdriver::monotonicSeconds();
+        if (!waitForFrames(200)) {
+            return false;
+        }
+        const double left = 4.0 - (xdriver::monotonicSeconds() - start);
+        if (left > 0) {
+            xdriver::sleepSeconds(left);
+        }
+        return true;
+    }
+
     // Waits until the title (the frame rate) has changed `frames` times: that many frames have
     // run since.
     bool waitForFrames(int frames)
@@ -66,8 +81,7 @@ protected:
 TEST_F(PlayerProgram, HoldingWWalksPlayerOneUpToTheCapsuleAhead)
 {
     startGame();
-    // Let both players fall onto the floor (one physics step per frame at most).
-    ASSERT_TRUE(waitForFrames(200)) << game_.report();
+    ASSERT_TRUE(settle()) << game_.report();
     ASSERT_TRUE(pressPickUp("q"));
     EXPECT_EQ(0, countLines("Infront: 10")) << game_.report();
 
@@ -78,6 +92,53 @@ TEST_F(PlayerProgram, HoldingWWalksPlayerOneUpToTheCapsuleAhead)
     }
     game_.x().keyUp("w");
     EXPECT_EQ(1, countLines("Infront: 10")) << game_.report();
+    game_.kill();
+}
+
+// Player 1 looks 25 degrees down with the first mouse: standing, the pick-up ray (1.5 from the
+// body's centre, so 0.63 below it) just reaches the floor 0.5 below and reports it
+// ("Infront: 2"); a lift of more than about 0.13 takes it off the floor. So after Space some
+// pick-up attempts find nothing until the player is down again. (How high a jump goes depends
+// on the frame rate: the idle braking acts per frame, once the jump counter has run out.)
+TEST_F(PlayerProgram, SpaceLiftsPlayerOneOffTheFloor)
+{
+    startGame();
+    ASSERT_TRUE(settle()) << game_.report();
+    // 0.2 degrees per pixel; each move reaches the game in a frame of its own, since larger
+    // jumps count as re-centring. Absolute moves: the server accelerates relative ones.
+    xdriver::PointerPosition pointer = game_.x().queryPointer(window_);
+    for (int pixels : {63, 125}) {
+        game_.x().movePointerTo(pointer.rootX, pointer.rootY + pixels);
+        ASSERT_TRUE(waitForFrames(3));
+    }
+
+    auto attemptFindsFloor = [&]() {
+        const int before = countLines("Infront: 2");
+        EXPECT_TRUE(pressPickUp("q"));
+        return countLines("Infront: 2") > before;
+    };
+    ASSERT_TRUE(attemptFindsFloor()) << "looking down, standing\n" << game_.report();
+    ASSERT_TRUE(attemptFindsFloor()) << game_.report();
+
+    game_.x().keyDown("space");
+    ASSERT_TRUE(waitForFrames(2));
+    game_.x().keyUp("space");
+    ASSERT_TRUE(waitForFrames(1));
+
+    std::string trace = "jump at " + std::to_string(xdriver::monotonicSeconds()) + "\n";
+    int misses = 0;
+    bool landed = false;
+    for (int attempt = 0; attempt < 60 && !landed; ++attempt) {
+        const bool found = attemptFindsFloor();
+        trace += std::to_string(xdriver::monotonicSeconds()) + (found ? " found\n" : " missed\n");
+        if (found) {
+            landed = misses > 0;
+        } else {
+            ++misses;
+        }
+    }
+    EXPECT_GT(misses, 0) << "the ray never left the floor\n" << trace;
+    EXPECT_TRUE(landed) << game_.report();
     game_.kill();
 }
 
