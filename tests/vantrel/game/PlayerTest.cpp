@@ -13,9 +13,6 @@
 #include "PlayerTestWorld.h"
 #include "game/KeyInput.h"
 #include "graphics/Shader.h"
-#include "render/Billboard.h"
-#include "render/Lights.h"
-#include "render/Skybox.h"
 #include "support/GlContext.h"
 
 namespace {
