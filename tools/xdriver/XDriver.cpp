@@ -30,20 +30,30 @@ void sleepSeconds(double seconds)
 namespace {
 
 // Windows come and go while the driver looks at them; a request about a window that has just
-// vanished must not end the test process through Xlib's default handler.
+// vanished must not end the test process through Xlib's default handler. The handler is set
+// around every request because other X clients of the process (GLFW) reset it to the default.
 int ignoreXError(Display*, XErrorEvent*)
 {
     return 0;
 }
 
-void installErrorHandler()
-{
-    static bool installed = false;
-    if (!installed) {
-        XSetErrorHandler(ignoreXError);
-        installed = true;
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : display_(display), previous_(XSetErrorHandler(ignoreXError)) {}
+    ~ErrorTrap()
+    {
+        if (display_) {
+            XSync(display_, False);
+        }
+        XSetErrorHandler(previous_);
     }
-}
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+};
 
 std::string latin1ToUtf8(const unsigned char* text, unsigned long length)
 {
@@ -180,7 +190,6 @@ FIBITMAP* grabRoot(Display* display, int x, int y, int width, int height)
 
 XDriver::XDriver(const std::string& displayName)
 {
-    installErrorHandler();
     display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
 }
 
@@ -229,6 +238,7 @@ WindowInfo XDriver::windowInfo(WindowId window)
     if (!display_) {
         return info;
     }
+    ErrorTrap trap(display_);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, window, &attributes)) {
         return info;
@@ -245,13 +255,21 @@ WindowInfo XDriver::windowInfo(WindowId window)
 
 std::string XDriver::windowTitle(WindowId window)
 {
-    return display_ ? readTitle(display_, window) : std::string();
+    if (!display_) {
+        return "";
+    }
+    ErrorTrap trap(display_);
+    return readTitle(display_, window);
 }
 
 bool XDriver::windowExists(WindowId window)
 {
+    if (!display_) {
+        return false;
+    }
+    ErrorTrap trap(display_);
     XWindowAttributes attributes;
-    return display_ && XGetWindowAttributes(display_, window, &attributes) != 0;
+    return XGetWindowAttributes(display_, window, &attributes) != 0;
 }
 
 WindowId XDriver::waitForWindowOfPid(pid_t pid, double timeoutSeconds)
@@ -287,6 +305,7 @@ void XDriver::focus(WindowId window)
     if (!display_) {
         return;
     }
+    ErrorTrap trap(display_);
     XRaiseWindow(display_, window);
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     XSync(display_, False);
@@ -297,6 +316,7 @@ bool XDriver::sendKey(const std::string& keysymName, bool pressed)
     if (!display_) {
         return false;
     }
+    ErrorTrap trap(display_);
     KeySym keysym = XStringToKeysym(keysymName.c_str());
     if (keysym == NoSymbol) {
         return false;
@@ -361,6 +381,7 @@ PointerPosition XDriver::queryPointer(WindowId window)
     if (!display_) {
         return position;
     }
+    ErrorTrap trap(display_);
     Window root, child;
     unsigned int mask;
     Window target = window ? window : DefaultRootWindow(display_);
@@ -377,6 +398,7 @@ bool XDriver::createSecondPointer()
     if (!display_) {
         return false;
     }
+    ErrorTrap trap(display_);
     int opcode, event, error;
     if (!XQueryExtension(display_, "XInputExtension", &opcode, &event, &error)) {
         return false;
@@ -447,6 +469,7 @@ void XDriver::clickSecondPointer(int button)
 void XDriver::destroySecondPointer()
 {
     if (secondDisplay_ && secondMasterPointer_) {
+        ErrorTrap trap(secondDisplay_);
         XIRemoveMasterInfo remove;
         remove.type = XIRemoveMaster;
         remove.deviceid = secondMasterPointer_;
@@ -466,6 +489,7 @@ void XDriver::requestClose(WindowId window)
     if (!display_) {
         return;
     }
+    ErrorTrap trap(display_);
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -482,6 +506,7 @@ bool XDriver::saveScreenshot(WindowId window, const std::string& pngPath)
     if (!display_) {
         return false;
     }
+    ErrorTrap trap(display_);
     int x = 0, y = 0, width, height;
     if (window) {
         WindowInfo info = windowInfo(window);
@@ -510,6 +535,7 @@ long XDriver::pixel(WindowId window, int x, int y)
     if (!display_) {
         return -1;
     }
+    ErrorTrap trap(display_);
     int rootX = x, rootY = y;
     if (window) {
         WindowInfo info = windowInfo(window);

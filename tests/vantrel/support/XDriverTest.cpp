@@ -223,3 +223,17 @@ TEST_F(XDriverTest, ScreenshotsShowWhatIsOnScreen)
     std::remove(rootPath.c_str());
     std::remove(pattern);
 }
+
+TEST_F(XDriverTest, VanishedWindowsAreNoError)
+{
+    XDestroyWindow(app_, window_);
+    XSync(app_, False);
+    EXPECT_FALSE(driver_->windowExists(window_));
+    EXPECT_EQ(driver_->windowInfo(window_).width, 0);
+    EXPECT_EQ(driver_->windowTitle(window_), "");
+    driver_->focus(window_);
+    driver_->requestClose(window_);
+    EXPECT_EQ(driver_->pixel(window_, 1, 1), -1);
+    EXPECT_FALSE(driver_->saveScreenshot(window_, "/tmp/never-written.png"));
+    EXPECT_TRUE(driver_->topLevelWindows().empty());
+}
