@@ -68,6 +68,8 @@ protected:
     }
     GLuint depthTexture(float depth)
     {
+        GLint previous = 0;  // what the active unit holds stays there
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -75,6 +77,7 @@ protected:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, 2, 2, 0, GL_DEPTH_COMPONENT, GL_FLOAT, texels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
         return keep(texture);
     }
 
