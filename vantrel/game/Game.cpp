@@ -18,6 +18,7 @@
 #include "graphics/Shader.h"
 #include "graphics/TextOverlay.h"
 #include "platform/IniFile.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ bool Game::init()
     player1->setCamera(currentLevel->camera1);
     player2 = new Player(window, currentLevel);
     player2->setCamera(currentLevel->camera2);
+    renderer = new Renderer(windowWidth, windowHeight, player1, player2);
     keyInput = new KeyInput(window);
 
     return true;
@@ -132,7 +134,9 @@ void Game::runFrame(double dt)
     player2->update(frameTime);
     currentLevel->update(frameTime);
     physicsWorld->step(frameTime);
+    renderer->update(frameTime);
     keyInput->update(currentLevel);
+    renderer->render(currentLevel);
 
     glfwSwapBuffers(window);
 }
@@ -154,5 +158,7 @@ void Game::run()
 void Game::shutdown()
 {
     Mesh::clearCache();
+    Shader::deleteAll();
     delete currentLevel;
+    delete renderer;
 }

@@ -118,6 +118,8 @@ public:
     Shader* guiShader; // owned by the shader registry
     GLint guiQuadLocation;
     GLint guiColorTextureLocation;
+    // The water passes' clip plane in "forwardRender"; the views reset it to keep everything.
+    GLint forwardClipPlaneLocation;
 
 private:
     void renderView(Level* level, Camera* camera, Player* player, Water* water);

@@ -1,0 +1,415 @@
+#include "render/Renderer.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "game/Camera.h"
+#include "game/Level.h"
+#include "game/Player.h"
+#include "game/SceneObject.h"
+#include "game/Settings.h"
+#include "graphics/GuiElement.h"
+#include "graphics/Log.h"
+#include "graphics/ScreenQuad.h"
+#include "graphics/Shader.h"
+#include "graphics/Texture.h"
+#include "render/Billboard.h"
+#include "render/LensFlare.h"
+#include "render/Lights.h"
+#include "render/ShadowMap.h"
+#include "render/Skybox.h"
+#include "render/Water.h"
+
+int32_t rendererScreenWidth = 1024;
+int32_t rendererScreenHeight = 768;
+
+namespace {
+
+enum ForwardLocation {
+    LightMvp,
+    LightPos,
+    ShadowTexture,
+    Model,
+    NormalMatrix,
+    ModelViewProjection,
+    PointLight1Position,
+    PointLight1Color,
+    PointLight1Linear,
+    PointLight1Quadratic,
+    PointLight1Radius,
+    PointLight2Position,
+    PointLight2Color,
+    PointLight2Linear,
+    PointLight2Quadratic,
+    PointLight2Radius,
+    EyePos,
+};
+
+const char* const kForwardUniformNames[Renderer::forwardLocationCount] = {
+    "lightMPV",
+    "lightPos",
+    "shadow_texture",
+    "model",
+    "normalMatrix",
+    "modelViewProjectionMatrix",
+    "pointLight1.position",
+    "pointLight1.color",
+    "pointLight1.linear",
+    "pointLight1.quadratic",
+    "pointLight1.radius",
+    "pointLight2.position",
+    "pointLight2.color",
+    "pointLight2.linear",
+    "pointLight2.quadratic",
+    "pointLight2.radius",
+    "eyePos",
+};
+
+// The depth texture of the shadow map is sampled from this unit.
+const int kShadowUnit = 4;
+const int kSkyboxUnit = 7;
+// Every head-up-display image is drawn from unit 0.
+const int kGuiUnit = 0;
+
+const float kMaxThrowPower = 300.0f;
+const float kFallLimit = -20.0f;
+
+LightCamera* firstLightCamera(Level* level)
+{
+    if (level->lightCameras == nullptr || level->lightCameras->empty()) {
+        return nullptr;
+    }
+    return level->lightCameras->front();
+}
+
+void uploadPointLight(const GLint* locations, int first, const PointLight* light)
+{
+    // A camera without its light leaves the previous values in place rather than reading nothing.
+    if (light == nullptr) {
+        return;
+    }
+    glUniform3fv(locations[first], 1, &light->position[0]);
+    glUniform3fv(locations[first + 1], 1, &light->color[0]);
+    glUniform1f(locations[first + 2], light->linear);
+    glUniform1f(locations[first + 3], light->quadratic);
+    glUniform1f(locations[first + 4], light->radius);
+}
+
+}  // namespace
+
+SplitScreenLayout splitScreenLayout(int width, int height)
+{
+    SplitScreenLayout layout;
+    // Each half is half as wide as the window; an odd width leaves both halves a half pixel.
+    layout.aspect = static_cast<float>(width) / (static_cast<float>(height) * 2.0f);
+    const float halfWidth = static_cast<float>(width) / 2.0f;
+    const float fullHeight = static_cast<float>(height);
+    layout.player1 = ViewportRect{0.0f, 0.0f, halfWidth, fullHeight};
+    layout.player2 = ViewportRect{halfWidth, 0.0f, halfWidth, fullHeight};
+    return layout;
+}
+
+std::vector<int> gaugeLayersForCharge(float throwPower)
+{
+    std::vector<int> layers;
+    if (throwPower == kMaxThrowPower) {
+        layers.push_back(3);
+    }
+    if (throwPower > 200.0f) {
+        layers.push_back(2);
+    }
+    if (throwPower > 100.0f) {
+        layers.push_back(1);
+    }
+    if (throwPower > 0.0f) {
+        layers.push_back(0);
+    }
+    return layers;
+}
+
+int hitPointImageIndex(int32_t hitPoints)
+{
+    return (hitPoints >= 1 && hitPoints <= 100) ? hitPoints : 0;
+}
+
+bool playerHasLost(int32_t hitPoints, float cameraY)
+{
+    return hitPoints <= 0 || cameraY < kFallLimit;
+}
+
+std::string formatFrameRateLine(float dt)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(1.0f / dt));
+    return text;
+}
+
+Renderer::Renderer(int width, int height, Player* player1, Player* player2)
+    : frameTime(0.0f)
+    , lensFlare(nullptr)
+    , shadowMap(nullptr)
+    , waterPlayer1(nullptr)
+    , waterPlayer2(nullptr)
+    , player1(nullptr)
+    , player2(nullptr)
+    , sceneFramebuffer()
+    , screenQuad(nullptr)
+    , forwardShader(nullptr)
+    , youWonTexture(nullptr)
+    , youLostTexture(nullptr)
+    , crosshairTexture(nullptr)
+    , gaugeElement(nullptr)
+    , hitPointElement(nullptr)
+    , resultElementPlayer1(nullptr)
+    , resultElementPlayer2(nullptr)
+    , crosshairElement(nullptr)
+    , guiShader(nullptr)
+    , guiQuadLocation(-1)
+    , guiColorTextureLocation(-1)
+    , forwardClipPlaneLocation(-1)
+{
+    for (GLint& location : forwardLocations) {
+        location = -1;
+    }
+    for (Texture*& texture : gaugeTextures) {
+        texture = nullptr;
+    }
+    for (Texture*& texture : hitPointTextures) {
+        texture = nullptr;
+    }
+
+    rendererScreenWidth = width;
+    rendererScreenHeight = height;
+
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    const SplitScreenLayout layout = splitScreenLayout(width, height);
+    player1Camera->setProjection(70.0f, layout.aspect, 0.01f, 100.0f);
+    player1Camera->setViewport(layout.player1.x, layout.player1.y, layout.player1.width, layout.player1.height);
+    player2Camera->setProjection(70.0f, layout.aspect, 0.01f, 100.0f);
+    player2Camera->setViewport(layout.player2.x, layout.player2.y, layout.player2.width, layout.player2.height);
+
+    screenQuad = ScreenQuad::instance();
+
+    gaugeElement = new GuiElement(0.8f, -1.0f, 0.2f, 0.45f);
+    hitPointElement = new GuiElement(-1.0f, -1.0f, 0.2f, 0.15f);
+    resultElementPlayer1 = new GuiElement(-1.0f, -1.0f, 2.0f, 2.0f);
+    resultElementPlayer2 = new GuiElement(-1.0f, -1.0f, 2.0f, 2.0f);
+    crosshairElement = new GuiElement(-0.2f, -0.6f, 0.5f, 0.8f);
+
+    sceneFramebuffer = Framebuffer(width, height);
+    sceneFramebuffer.addTextureAttachment(GL_COLOR_ATTACHMENT0, GL_RGB16F, GL_RGB, GL_FLOAT,
+        glm::vec4(0.0f, 0.0f, 0.0f, 0.0f), true);
+    sceneFramebuffer.addTextureAttachment(GL_COLOR_ATTACHMENT1, GL_RGB16F, GL_RGB, GL_FLOAT,
+        glm::vec4(0.0f, 0.0f, 0.0f, 0.0f), true);
+    sceneFramebuffer.addDepthRenderbuffer();
+
+    shadowMap = new ShadowMap(1024, 1024);
+    waterPlayer1 = new Water(20, 20);
+    waterPlayer2 = new Water(20, 20);
+    lensFlare = new LensFlare(width, height);
+
+    initShaders();
+
+    gaugeTextures[0] = Texture::load("Assets/one.png");
+    gaugeTextures[1] = Texture::load("Assets/two.png");
+    gaugeTextures[2] = Texture::load("Assets/three.png");
+    gaugeTextures[3] = Texture::load("Assets/four.png");
+    youWonTexture = Texture::load("Assets/youwon.png");
+    youLostTexture = Texture::load("Assets/youlost.png");
+    crosshairTexture = Texture::load("Assets/fadenkreuz.png");
+    for (int k = 0; k < hitPointImageCount; ++k) {
+        hitPointTextures[k] = Texture::load("Assets/" + std::to_string(k) + ".png");
+    }
+
+    this->player1 = player1;
+    this->player2 = player2;
+}
+
+Renderer::~Renderer()
+{
+    // The process ends right after the renderer goes, but the context is still current here,
+    // so everything it built is handed back rather than left to the end of the process.
+    GuiElement* elements[] = {gaugeElement, hitPointElement, resultElementPlayer1, resultElementPlayer2,
+        crosshairElement};
+    for (GuiElement* element : elements) {
+        if (element != nullptr) {
+            element->release();
+            delete element;
+        }
+    }
+    if (lensFlare != nullptr) {
+        lensFlare->release();
+        delete lensFlare;
+    }
+    delete waterPlayer2;
+    delete waterPlayer1;
+    delete shadowMap;
+    sceneFramebuffer.release();
+}
+
+void Renderer::initShaders()
+{
+    forwardShader = Shader::get("forwardRender");
+    for (int i = 0; i < forwardLocationCount; ++i) {
+        forwardLocations[i] = glGetUniformLocation(forwardShader->program, kForwardUniformNames[i]);
+    }
+    forwardClipPlaneLocation = glGetUniformLocation(forwardShader->program, "u_plane0");
+    guiShader = Shader::get("guiElementShader");
+    guiQuadLocation = glGetUniformLocation(guiShader->program, "quad");
+    guiColorTextureLocation = glGetUniformLocation(guiShader->program, "color_texture");
+}
+
+void Renderer::update(float dt)
+{
+    frameTime = dt;
+    player1Camera->orbitLight(dt);
+    player2Camera->orbitLight(dt);
+    if (printFrameRate) {
+        logInfo(formatFrameRateLine(dt));
+    }
+}
+
+void Renderer::render(Level* level)
+{
+    shadowPass(level);
+
+    waterPlayer1->renderPasses(level, player1Camera, forwardShader, rendererScreenWidth, rendererScreenHeight,
+        frameTime, textureMagFilter, textureMinFilter);
+    waterPlayer2->renderPasses(level, player2Camera, forwardShader, rendererScreenWidth, rendererScreenHeight,
+        frameTime, textureMagFilter, textureMinFilter);
+
+    renderViewPlayer1(level);
+    renderViewPlayer2(level);
+
+    if (playerHasLost(player1->hitPoints, player1Camera->getPosition().y)) {
+        drawElement(resultElementPlayer1, player1Camera, youLostTexture);
+        drawElement(resultElementPlayer2, player2Camera, youWonTexture);
+        gameOver = true;
+    }
+    if (playerHasLost(player2->hitPoints, player2Camera->getPosition().y)) {
+        drawElement(resultElementPlayer1, player1Camera, youWonTexture);
+        drawElement(resultElementPlayer2, player2Camera, youLostTexture);
+        gameOver = true;
+    }
+}
+
+void Renderer::renderViewPlayer1(Level* level)
+{
+    renderView(level, player1Camera, player1, waterPlayer1);
+}
+
+void Renderer::renderViewPlayer2(Level* level)
+{
+    renderView(level, player2Camera, player2, waterPlayer2);
+}
+
+void Renderer::renderView(Level* level, Camera* camera, Player* player, Water* water)
+{
+    forwardPass(level, camera);
+    if (LightCamera* light = firstLightCamera(level)) {
+        water->draw(rendererScreenWidth, rendererScreenHeight, camera, light);
+    }
+    if (level->skybox != nullptr) {
+        level->skybox->draw(camera->getView(), camera->getProjection(), kSkyboxUnit);
+    }
+    drawBillboards(level, camera);
+    if (!gameOver) {
+        drawHud(camera, player);
+    }
+}
+
+void Renderer::drawHud(Camera* camera, Player* player)
+{
+    for (int layer : gaugeLayersForCharge(player->throwPower)) {
+        drawElement(gaugeElement, camera, gaugeTextures[layer]);
+    }
+    drawElement(crosshairElement, camera, crosshairTexture);
+    drawElement(hitPointElement, camera, hitPointTextures[hitPointImageIndex(player->hitPoints)]);
+}
+
+void Renderer::drawElement(GuiElement* element, Camera* camera, Texture* texture)
+{
+    if (texture == nullptr) {
+        return;
+    }
+    element->draw(camera, texture, kGuiUnit);
+}
+
+void Renderer::forwardPass(Level* level, Camera* camera)
+{
+    camera->updateFrustum();
+    camera->applyViewport();
+    const glm::mat4 viewProjection = camera->getProjection() * camera->getView();
+
+    forwardShader->use();
+    glDisable(GL_BLEND);
+    // Some drivers (Mesa's llvmpipe among them) clip by every distance the vertex stage writes,
+    // enabled or not; a plane that keeps everything stops the views from losing whatever the
+    // last water pass cut away.
+    glUniform4f(forwardClipPlaneLocation, 0.0f, 0.0f, 0.0f, 1.0f);
+
+    const glm::mat4 lightMvp = shadowMap->getLightSpaceMatrix();
+    glUniformMatrix4fv(forwardLocations[LightMvp], 1, GL_FALSE, &lightMvp[0][0]);
+    if (LightCamera* light = firstLightCamera(level)) {
+        const glm::vec3 lightPos = light->getPosition();
+        glUniform3fv(forwardLocations[LightPos], 1, &lightPos[0]);
+    }
+    const glm::vec3 eyePos = camera->getPosition();
+    glUniform3fv(forwardLocations[EyePos], 1, &eyePos[0]);
+    uploadPointLight(forwardLocations, PointLight1Position, player1Camera->light);
+    uploadPointLight(forwardLocations, PointLight2Position, player2Camera->light);
+    shadowMap->bindDepthTexture(kShadowUnit);
+    glUniform1i(forwardLocations[ShadowTexture], kShadowUnit);
+
+    auto drawObject = [&](SceneObject* object) {
+        glUniformMatrix4fv(forwardLocations[Model], 1, GL_FALSE, &object->model[0][0]);
+        const glm::mat3 normalMatrix = object->getNormalMatrix();
+        glUniformMatrix3fv(forwardLocations[NormalMatrix], 1, GL_FALSE, &normalMatrix[0][0]);
+        const glm::mat4 mvp = viewProjection * object->model;
+        glUniformMatrix4fv(forwardLocations[ModelViewProjection], 1, GL_FALSE, &mvp[0][0]);
+        if (frustumCullingEnabled) {
+            object->drawCulled(forwardShader, camera, textureMagFilter, textureMinFilter);
+        } else {
+            object->draw(forwardShader, textureMagFilter, textureMinFilter);
+        }
+    };
+
+    for (SceneObject* object : *level->opaqueObjects) {
+        drawObject(object);
+    }
+    for (SceneObject* object : *level->extraObjects) {
+        drawObject(object);
+    }
+    if (transparencyEnabled) {
+        glEnable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    }
+    for (SceneObject* object : *level->transparentObjects) {
+        drawObject(object);
+    }
+
+    forwardShader->unuse();
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::shadowPass(Level* level)
+{
+    shadowMap->render(level);
+}
+
+void Renderer::drawBillboards(Level* level, Camera* camera)
+{
+    const glm::mat4 viewProjection = camera->getProjection() * camera->getView();
+    for (Billboard* billboard : *level->billboards) {
+        billboard->faceCamera(camera->getAngles());
+        billboard->draw(viewProjection, frameTime);
+    }
+}
