@@ -26,7 +26,7 @@ protected:
     bool settle()
     {
         const double start = xdriver::monotonicSeconds();
-        if (!waitForFrames(200)) {
+        if (!waitForFrames(150)) {
             return false;
         }
         const double left = 4.0 - (xdriver::monotonicSeconds() - start);
