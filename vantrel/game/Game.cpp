@@ -42,11 +42,13 @@ Game::Game()
 
 Game::~Game()
 {
-    // The players and the key input own nothing; they are released only so that nothing of
-    // ours is left behind when the process ends.
+    // What shutdown leaves alive owns nothing the shutdown released; it goes only so that
+    // nothing of ours is left behind when the process ends.
     delete keyInput;
     delete player2;
     delete player1;
+    delete levels;
+    delete physicsWorld;
     glfwTerminate();
 }
 
