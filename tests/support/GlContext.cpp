@@ -1,5 +1,8 @@
 #include "support/GlContext.h"
 
+#include <chrono>
+#include <thread>
+
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -14,7 +17,16 @@ bool ensureGlContext()
         return window != nullptr;
     }
     tried = true;
-    if (!glfwInit()) {
+    // Under a busy shared X server the first connection attempt can be refused; a few
+    // retries keep one slow moment from failing a test that has nothing to do with it.
+    bool initialised = false;
+    for (int attempt = 0; attempt < 10 && !initialised; ++attempt) {
+        initialised = glfwInit() == GLFW_TRUE;
+        if (!initialised) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    }
+    if (!initialised) {
         return false;
     }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -22,7 +34,12 @@ bool ensureGlContext()
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    window = glfwCreateWindow(256, 256, "gl-test", nullptr, nullptr);
+    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
+        window = glfwCreateWindow(256, 256, "gl-test", nullptr, nullptr);
+        if (!window) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    }
     if (!window) {
         return false;
     }
