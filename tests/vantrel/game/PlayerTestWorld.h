@@ -43,7 +43,7 @@ protected:
             LogCapture quiet; // the world reports every body it numbers
             world = new PhysicsWorld();
             level = new Level();
-            const BodySpec specs[] = {
+            const BodySpec entries[] = {
                 {"player1", glm::vec3(0, 1, 20), 2, 0.5f, false, false},
                 {"player2", glm::vec3(0, 1, -20), 2, 0.5f, false, false},
                 {"floor", glm::vec3(0, -100, 0), 0, 0.0f, false, false},
@@ -56,17 +56,17 @@ protected:
                 {"capsule4", glm::vec3(50, 1, 0), 5, 0.4f, false, true},
                 {"capsule5", glm::vec3(60, 1, 0), 5, 0.4f, false, true},
             };
-            for (const BodySpec& spec : specs) {
-                btCollisionShape* shape = spec.radius > 0.0f
-                    ? static_cast<btCollisionShape*>(new btSphereShape(spec.radius))
+            for (const BodySpec& entry : entries) {
+                btCollisionShape* shape = entry.radius > 0.0f
+                    ? static_cast<btCollisionShape*>(new btSphereShape(entry.radius))
                     : static_cast<btCollisionShape*>(new btBoxShape(btVector3(50, 0.5f, 50)));
                 shapes.emplace_back(shape);
-                glm::vec3 start = spec.start;
-                btRigidBody* body = world->addRigidBody(&start, spec.mass, shape, spec.name);
-                SceneObject* object = new SceneObject(body, spec.name);
-                object->pickable = spec.pickable;
+                glm::vec3 start = entry.start;
+                btRigidBody* body = world->addRigidBody(&start, entry.mass, shape, entry.name);
+                SceneObject* object = new SceneObject(body, entry.name);
+                object->pickable = entry.pickable;
                 object->setPosition(start.x, start.y, start.z);
-                (spec.transparent ? level->transparentObjects : level->opaqueObjects)->push_back(object);
+                (entry.transparent ? level->transparentObjects : level->opaqueObjects)->push_back(object);
             }
         }
 
