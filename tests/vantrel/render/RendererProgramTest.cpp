@@ -1,0 +1,280 @@
+// A whole round of the running game, played through real X input: keys, the core pointer for
+// player 1 and a second master pointer for player 2. The head-up display on the screen tells
+// the test what the players hold and how far a throw is charged; screenshots of the frames are
+// kept beside the build as artifacts.
+#include <gtest/gtest.h>
+
+// Before Xlib, whose None macro would clash with the runner's names.
+#include "support/ProgramRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double kTimeout = 180;
+// Upper bounds in frames for things that take a known number of physics steps; only reached
+// when something went wrong.
+const int kLandingFrames = 200;
+const int kFrameBudget = 3000;
+
+const int kWidth = 1024;
+const int kHeight = 768;
+const int kHalf = kWidth / 2;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Texel colours of the gauge's lowest and highest bands where no highlight lies on them.
+const Rgb kLowestBand{64, 200, 72};
+const Rgb kHighestBand{232, 48, 40};
+
+bool near(long pixel, const Rgb& c, int tolerance = 8)
+{
+    if (pixel < 0) {
+        return false;
+    }
+    const int r = static_cast<int>((pixel >> 16) & 0xff), g = static_cast<int>((pixel >> 8) & 0xff),
+              b = static_cast<int>(pixel & 0xff);
+    return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance && std::abs(b - c.b) <= tolerance;
+}
+
+std::string artifactDir()
+{
+    const std::string dir = std::string(VANTREL_RUN_DIR) + "/../../test-artifacts";
+    std::filesystem::create_directories(dir);
+    return std::filesystem::canonical(dir).string();
+}
+
+// Mean colour of one half of a screenshot, sampled on a coarse grid.
+struct MeanColour {
+    double r = 0, g = 0, b = 0;
+};
+
+class RoundProgram : public ::testing::Test {
+protected:
+    void startGame()
+    {
+        ASSERT_TRUE(game_.start()) << game_.report();
+        window_ = game_.waitForWindow(kTimeout);
+        ASSERT_NE(window_, 0u) << game_.report();
+        ASSERT_TRUE(game_.waitForFirstFrame(kTimeout)) << game_.report();
+        game_.x().focus(window_);
+    }
+
+    // Waits until the title (the frame rate) has changed `frames` times: that many frames have
+    // been drawn since.
+    bool waitForFrames(int frames)
+    {
+        std::string title = game_.x().windowTitle(window_);
+        for (int i = 0; i < frames; ++i) {
+            const std::string before = title;
+            title = game_.x().waitForTitle(window_, [&](const std::string& t) { return t != before; }, kTimeout);
+            if (title == before) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Frame by frame until the predicate holds; false after `frames` frames without it.
+    template <typename Predicate>
+    bool waitFramesFor(Predicate done, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) {
+                return true;
+            }
+            if (!waitForFrames(1)) {
+                return false;
+            }
+        }
+        return done();
+    }
+
+    // Held for a few frames, so the players' polling and the key callback both see it.
+    bool pressKey(const std::string& key)
+    {
+        game_.x().keyDown(key);
+        const bool ok = waitForFrames(3);
+        game_.x().keyUp(key);
+        return ok && waitForFrames(2);
+    }
+
+    std::vector<std::string> linesStartingWith(const std::string& prefix)
+    {
+        game_.pump();
+        std::vector<std::string> found;
+        for (const std::string& line : game_.outputLines()) {
+            if (line.rfind(prefix, 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    // The gauge of one half, read off the screen: x in the middle of the gauge rectangle
+    // (0.8 .. 1 of the half), y inside a band's lower, unhighlighted part.
+    long gaugePixel(int player, int pixelsAboveBottom)
+    {
+        const int x = (player - 1) * kHalf + static_cast<int>(0.95f * kHalf);
+        return game_.x().pixel(window_, x, kHeight - 1 - pixelsAboveBottom);
+    }
+    bool gaugeShowsCharge(int player) { return near(gaugePixel(player, 12), kLowestBand); }
+    bool gaugeFull(int player) { return near(gaugePixel(player, 138), kHighestBand); }
+
+    std::string screenshot(const std::string& name)
+    {
+        const std::string path = artifactDir() + "/" + name;
+        EXPECT_TRUE(game_.x().saveScreenshot(window_, path)) << path;
+        return path;
+    }
+
+    MeanColour meanOfHalf(int player)
+    {
+        MeanColour mean;
+        int count = 0;
+        for (int y = 16; y < kHeight; y += 48) {
+            for (int x = 16; x < kHalf; x += 48) {
+                const long p = game_.x().pixel(window_, (player - 1) * kHalf + x, y);
+                if (p < 0) {
+                    continue;
+                }
+                mean.r += (p >> 16) & 0xff;
+                mean.g += (p >> 8) & 0xff;
+                mean.b += p & 0xff;
+                ++count;
+            }
+        }
+        if (count > 0) {
+            mean.r /= count;
+            mean.g /= count;
+            mean.b /= count;
+        }
+        return mean;
+    }
+
+    // What the game wrote, kept with the screenshots.
+    void TearDown() override
+    {
+        game_.pump();
+        std::ofstream(artifactDir() + "/vantrel-round-console.txt") << game_.output() << game_.errors();
+    }
+
+    ProgramRunner game_;
+    xdriver::WindowId window_ = 0;
+};
+
+}  // namespace
+
+// Both players fetch something, charge and throw: player 1 the capsule in front of it, player 2
+// the monkey head beside its path, which it throws past player 1. Then player 2 walks back to
+// where it started and takes the test key's single hit point into the rest of the round, and
+// player 1's full-charge throw straight ahead decides it. The pointers are bound to their
+// players first: the core pointer moves first (player 1), the second pointer after it.
+TEST_F(RoundProgram, WholeRoundPlayedThroughXInput)
+{
+    startGame();
+    ASSERT_TRUE(game_.x().createSecondPointer());
+    ASSERT_TRUE(waitForFrames(kLandingFrames)) << game_.report();
+    screenshot("vantrel-start.png");
+
+    // Bind the mice: a move there and back leaves both views where they were.
+    game_.x().movePointerBy(1, 0);
+    game_.x().movePointerBy(-1, 0);
+    ASSERT_TRUE(waitForFrames(3));
+    game_.x().moveSecondPointerBy(1, 0);
+    game_.x().moveSecondPointerBy(-1, 0);
+    ASSERT_TRUE(waitForFrames(3));
+
+    // Player 1 walks up to the capsule ahead and takes it (body 10, "capsule5").
+    game_.x().keyDown("w");
+    const bool taken = waitFramesFor(
+        [&] {
+            if (!linesStartingWith("Infront: 10").empty()) {
+                return true;
+            }
+            pressKey("q");
+            return !linesStartingWith("Infront: 10").empty();
+        },
+        kFrameBudget);
+    game_.x().keyUp("w");
+    ASSERT_TRUE(taken) << game_.report();
+
+    // Player 2 steps two units to its right, in line with the monkey head "ape3", and walks up
+    // to it with the second pointer's button held and the pick-up key tapped now and then. The
+    // charge, and with it the gauge, only starts once something is in hand.
+    const int sideFrames = 40;
+    game_.x().keyDown("Right");
+    ASSERT_TRUE(waitForFrames(sideFrames));
+    game_.x().keyUp("Right");
+    ASSERT_TRUE(waitForFrames(10));
+    game_.x().secondPointerButton(1, true);
+    game_.x().keyDown("Up");
+    int upFrames = 0;
+    const bool holding = waitFramesFor(
+        [&] {
+            if (gaugeShowsCharge(2)) {
+                return true;
+            }
+            pressKey("Control_R");
+            upFrames += 5;
+            return gaugeShowsCharge(2);
+        },
+        kFrameBudget);
+    game_.x().keyUp("Up");
+    ASSERT_TRUE(holding) << game_.report();
+    ASSERT_TRUE(waitFramesFor([&] { return gaugeFull(2); }, kFrameBudget)) << game_.report();
+    screenshot("vantrel-player2-charging.png");
+    game_.x().secondPointerButton(1, false);
+    ASSERT_TRUE(waitForFrames(30));
+
+    // Back to the start: the same walks the other way.
+    game_.x().keyDown("Down");
+    ASSERT_TRUE(waitForFrames(upFrames));
+    game_.x().keyUp("Down");
+    ASSERT_TRUE(waitForFrames(10));
+    game_.x().keyDown("Left");
+    ASSERT_TRUE(waitForFrames(sideFrames));
+    game_.x().keyUp("Left");
+    ASSERT_TRUE(waitForFrames(30));
+
+    // Player 2 down to one hit point.
+    ASSERT_TRUE(pressKey("j"));
+
+    // Charge with the first pointer's button until the gauge is full, then let go: the throw
+    // flies straight along player 1's view at player 2.
+    game_.x().pointerButton(1, true);
+    ASSERT_TRUE(waitFramesFor([&] { return gaugeShowsCharge(1); }, kFrameBudget)) << game_.report();
+    ASSERT_TRUE(waitFramesFor([&] { return gaugeFull(1); }, kFrameBudget)) << game_.report();
+    screenshot("vantrel-charging.png");
+    // A long hold also lets the carried capsule gather the fall speed the throw relies on.
+    ASSERT_TRUE(waitForFrames(120));
+    game_.x().pointerButton(1, false);
+
+    ASSERT_TRUE(waitFramesFor([&] { return !linesStartingWith("Hitpoints player2: ").empty(); }, 300))
+        << game_.report();
+    const std::vector<std::string> hits = linesStartingWith("Hitpoints player2: ");
+    const int hitPoints = std::atoi(hits.back().substr(std::string("Hitpoints player2: ").size()).c_str());
+    EXPECT_LE(hitPoints, 0) << hits.back();
+
+    // The overlays: gold over the winner's half (left), dark red over the loser's (right).
+    ASSERT_TRUE(waitForFrames(3));
+    const std::string end = screenshot("vantrel-round-end.png");
+    const MeanColour winner = meanOfHalf(1), loser = meanOfHalf(2);
+    EXPECT_GT(winner.g, 1.5 * loser.g) << "winner " << winner.r << "," << winner.g << "," << winner.b << " loser "
+                                       << loser.r << "," << loser.g << "," << loser.b << "; see " << end;
+    EXPECT_GT(loser.r, 2 * loser.g) << "see " << end;
+    EXPECT_GT(winner.r, winner.b) << "see " << end;
+    // The head-up display is gone in both halves.
+    EXPECT_FALSE(gaugeShowsCharge(1));
+
+    ASSERT_TRUE(game_.x().tapKey("Escape"));
+    EXPECT_EQ(game_.waitForExit(kTimeout), 0) << game_.report();
+    game_.pump();
+    EXPECT_EQ(game_.output().find("Type = Error"), std::string::npos) << game_.report();
+}
