@@ -7,6 +7,7 @@
 // Before Xlib, whose None macro would clash with the runner's names.
 #include "support/ProgramRunner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,21 @@ TEST_F(RoundProgram, WholeRoundPlayedThroughXInput)
     ASSERT_TRUE(game_.x().createSecondPointer());
     ASSERT_TRUE(waitForFrames(kLandingFrames)) << game_.report();
     screenshot("vantrel-start.png");
+
+    // The head-up-display images were loaded once each, in their fixed order.
+    std::vector<std::string> hudImages = {"Assets/one.png", "Assets/two.png", "Assets/three.png",
+        "Assets/four.png", "Assets/youwon.png", "Assets/youlost.png", "Assets/fadenkreuz.png"};
+    for (int k = 0; k <= 100; ++k) {
+        hudImages.push_back("Assets/" + std::to_string(k) + ".png");
+    }
+    std::vector<std::string> loaded;
+    for (const std::string& line : linesStartingWith("Loading Texture from: ")) {
+        const std::string path = line.substr(std::string("Loading Texture from: ").size());
+        if (std::find(hudImages.begin(), hudImages.end(), path) != hudImages.end()) {
+            loaded.push_back(path);
+        }
+    }
+    EXPECT_EQ(loaded, hudImages);
 
     // Bind the mice: a move there and back leaves both views where they were.
     game_.x().movePointerBy(1, 0);

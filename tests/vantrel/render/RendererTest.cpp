@@ -22,6 +22,7 @@
 #include "game/Settings.h"
 #include "graphics/Mesh.h"
 #include "graphics/Shader.h"
+#include "graphics/Texture.h"
 #include "render/Lights.h"
 #include "render/Renderer.h"
 #include "support/GlContext.h"
@@ -195,6 +196,32 @@ protected:
         bool wireframe, transparency, culling, gameOver;
     } saved_{};
 };
+
+TEST_F(RendererTest, HudImagesComeFromTheirFiles)
+{
+    const char* gauge[] = {"Assets/one.png", "Assets/two.png", "Assets/three.png", "Assets/four.png"};
+    for (int i = 0; i < Renderer::gaugeLayerCount; ++i) {
+        ASSERT_NE(renderer_->gaugeTextures[i], nullptr) << gauge[i];
+        EXPECT_EQ(renderer_->gaugeTextures[i]->path, gauge[i]);
+    }
+    ASSERT_NE(renderer_->youWonTexture, nullptr);
+    EXPECT_EQ(renderer_->youWonTexture->path, "Assets/youwon.png");
+    ASSERT_NE(renderer_->youLostTexture, nullptr);
+    EXPECT_EQ(renderer_->youLostTexture->path, "Assets/youlost.png");
+    ASSERT_NE(renderer_->crosshairTexture, nullptr);
+    EXPECT_EQ(renderer_->crosshairTexture->path, "Assets/fadenkreuz.png");
+    for (int k = 0; k < Renderer::hitPointImageCount; ++k) {
+        ASSERT_NE(renderer_->hitPointTextures[k], nullptr) << k;
+        EXPECT_EQ(renderer_->hitPointTextures[k]->path, "Assets/" + std::to_string(k) + ".png");
+    }
+    // Both cameras share one projection; each owns its half of the window.
+    EXPECT_FLOAT_EQ(player1Camera->aspect, 512.0f / 1536.0f);
+    EXPECT_FLOAT_EQ(player2Camera->aspect, 512.0f / 1536.0f);
+    EXPECT_EQ(player1Camera->viewport, glm::vec4(0, 0, 256, 768));
+    EXPECT_EQ(player2Camera->viewport, glm::vec4(256, 0, 256, 768));
+    EXPECT_EQ(rendererScreenWidth, kWidth);
+    EXPECT_EQ(rendererScreenHeight, kHeight);
+}
 
 TEST_F(RendererTest, ForwardPassLeavesBlendingAsTheTransparencySwitchAndCullingOn)
 {
