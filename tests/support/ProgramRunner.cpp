@@ -1,5 +1,7 @@
 #include "support/ProgramRunner.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -38,6 +40,38 @@ bool reapWithin(pid_t pid, double timeoutSeconds, int& status)
 }
 
 }  // namespace
+
+std::string leaksOfOurs(const std::string& errors, const std::string& sourceRoot, const std::string& programPath)
+{
+    std::string result;
+    std::istringstream in(errors);
+    std::string line, block;
+    bool inBlock = false, ours = false;
+    auto finish = [&] {
+        if (inBlock && ours) {
+            result += block + "\n";
+        }
+        inBlock = ours = false;
+        block.clear();
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("Direct leak of ", 0) == 0 || line.rfind("Indirect leak of ", 0) == 0) {
+            finish();
+            inBlock = true;
+        } else if (!inBlock) {
+            continue;
+        } else if (line.empty()) {
+            finish();
+            continue;
+        }
+        block += line + "\n";
+        if (line.find(sourceRoot) != std::string::npos || line.find("(" + programPath + "+") != std::string::npos) {
+            ours = true;
+        }
+    }
+    finish();
+    return result;
+}
 
 bool isFrameRateTitle(const std::string& title)
 {
@@ -208,6 +242,10 @@ bool ProgramRunner::start(ProgramDisplay display)
     if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
         changes.emplace_back("LSAN_OPTIONS", std::string(lsan) + ":exitcode=0");
     }
+    // Under the leak checker the exit status stays the program's own; leaks are judged from the
+    // report instead, because those inside the unloaded GL driver cannot be suppressed by name.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    changes.emplace_back("LSAN_OPTIONS", std::string(lsan ? lsan : "") + ":exitcode=0");
     changes.insert(changes.end(), envChanges_.begin(), envChanges_.end());
 
     // Everything the child needs is prepared here: after fork only async-signal-safe calls.
@@ -463,6 +501,7 @@ int ProgramRunner::waitForExit(double timeoutSeconds)
     while ((stdoutFd_ >= 0 || stderrFd_ >= 0) && monotonicSeconds() < drainDeadline) {
         readAvailable(20);
     }
+    checkSanitizerReports();
     return exitStatus_;
 }
 
@@ -480,6 +519,18 @@ void ProgramRunner::kill()
         signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     pump();
+}
+
+void ProgramRunner::checkSanitizerReports()
+{
+    const std::string sourceRoot = fs::path(VANTREL_SOURCE_DIR).parent_path().string() + "/";
+    const std::string leaks = leaksOfOurs(stderr_, sourceRoot, runDir_ + "/" + program_);
+    if (!leaks.empty()) {
+        ADD_FAILURE() << program_ << " leaked memory of its own:\n" << leaks;
+    }
+    if (stderr_.find("ERROR: AddressSanitizer") != std::string::npos || stderr_.find("runtime error:") != std::string::npos) {
+        ADD_FAILURE() << program_ << " failed a sanitizer check:\n" << stderr_;
+    }
 }
 
 std::string ProgramRunner::report() const

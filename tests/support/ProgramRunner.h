@@ -75,6 +75,7 @@ public:
     bool running();
     // Waits for the program to end and returns its exit status (0..255), or -1 when it did
     // not end in time (it is then killed) or ended by a signal (see terminationSignal()).
+    // In sanitizer builds a leak of ours or a sanitizer error also fails the current test.
     int waitForExit(double timeoutSeconds = 60);
     int terminationSignal() const { return signal_; }
     void kill();
@@ -83,6 +84,9 @@ public:
     std::string report() const;
 
 private:
+    // Adds a test failure for sanitizer errors and for leaks whose allocation stack passes
+    // through our own code; called once the program has ended on its own.
+    void checkSanitizerReports();
     void readAvailable(int timeoutMs);
     void closePipes();
 
@@ -102,6 +106,10 @@ private:
     int exitStatus_ = -1;
     int signal_ = 0;
 };
+
+// The leak reports (LeakSanitizer's blocks) in the text that name a frame of our own code: a
+// source file under sourceRoot, or the program itself.
+std::string leaksOfOurs(const std::string& errors, const std::string& sourceRoot, const std::string& programPath);
 
 // True when the text is a frame rate as the title shows it: digits, a point, six digits.
 bool isFrameRateTitle(const std::string& title);
