@@ -106,8 +106,8 @@ VirtualDisplay::VirtualDisplay(int width, int height)
             dup2(devNull, 2);
         }
         setpgid(0, 0);
-        execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-               "tcp", "-noreset", "+extension", "GLX", "+extension", "XInputExtension", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-noreset", "+extension", "GLX", "+extension", "XInputExtension", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -255,9 +255,10 @@ bool ProgramRunner::start(ProgramDisplay display)
     }
     for (const auto& [name, value] : changes) {
         const std::string prefix = name + "=";
-        environment.erase(std::remove_if(environment.begin(), environment.end(),
-                                         [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; }),
-                          environment.end());
+        environment.erase(
+            std::remove_if(environment.begin(), environment.end(),
+                           [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; }),
+            environment.end());
         if (value != "\x01") {
             environment.push_back(prefix + value);
         }
@@ -528,7 +529,8 @@ void ProgramRunner::checkSanitizerReports()
     if (!leaks.empty()) {
         ADD_FAILURE() << program_ << " leaked memory of its own:\n" << leaks;
     }
-    if (stderr_.find("ERROR: AddressSanitizer") != std::string::npos || stderr_.find("runtime error:") != std::string::npos) {
+    if (stderr_.find("ERROR: AddressSanitizer") != std::string::npos ||
+        stderr_.find("runtime error:") != std::string::npos) {
         ADD_FAILURE() << program_ << " failed a sanitizer check:\n" << stderr_;
     }
 }

@@ -37,8 +37,7 @@ class ProgramRunner {
 public:
     // Copies runDir (by default the Vantrel run folder of this build) into a fresh temporary
     // folder; the program is started from there with that folder as working directory.
-    explicit ProgramRunner(const std::string& runDir = VANTREL_RUN_DIR,
-                           const std::string& program = "vantrel");
+    explicit ProgramRunner(const std::string& runDir = VANTREL_RUN_DIR, const std::string& program = "vantrel");
     ~ProgramRunner();
     ProgramRunner(const ProgramRunner&) = delete;
     ProgramRunner& operator=(const ProgramRunner&) = delete;

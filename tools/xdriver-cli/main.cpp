@@ -10,13 +10,12 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: xdriver-cli list\n"
-                 "       xdriver-cli wait-window <pid> <timeout seconds>\n"
-                 "       xdriver-cli wait-title-change <window> <current title> <timeout seconds>\n"
-                 "       xdriver-cli screenshot <window|root> <file.png>\n"
-                 "       xdriver-cli key <window> <keysym>\n"
-                 "       xdriver-cli close <window>\n");
+    std::fprintf(stderr, "usage: xdriver-cli list\n"
+                         "       xdriver-cli wait-window <pid> <timeout seconds>\n"
+                         "       xdriver-cli wait-title-change <window> <current title> <timeout seconds>\n"
+                         "       xdriver-cli screenshot <window|root> <file.png>\n"
+                         "       xdriver-cli key <window> <keysym>\n"
+                         "       xdriver-cli close <window>\n");
     return 2;
 }
 

@@ -454,8 +454,7 @@ void XDriver::moveSecondPointerBy(int dx, int dy)
 void XDriver::secondPointerButton(int button, bool pressed)
 {
     if (secondDisplay_ && secondMasterPointer_) {
-        XTestFakeButtonEvent(secondDisplay_, static_cast<unsigned int>(button), pressed ? True : False,
-                             CurrentTime);
+        XTestFakeButtonEvent(secondDisplay_, static_cast<unsigned int>(button), pressed ? True : False, CurrentTime);
         XSync(secondDisplay_, False);
     }
 }

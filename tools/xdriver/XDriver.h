@@ -52,8 +52,7 @@ public:
     WindowId waitForWindowTitled(const std::string& title, double timeoutSeconds);
     // Polls until the window's title satisfies the predicate; returns the last title seen
     // (which fails the predicate only on timeout).
-    template <typename Predicate>
-    std::string waitForTitle(WindowId window, Predicate accept, double timeoutSeconds);
+    template <typename Predicate> std::string waitForTitle(WindowId window, Predicate accept, double timeoutSeconds);
     WindowInfo windowInfo(WindowId window);
     std::string windowTitle(WindowId window);
     bool windowExists(WindowId window);

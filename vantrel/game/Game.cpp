@@ -69,8 +69,8 @@ bool Game::createWindow()
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_REFRESH_RATE, 60);
 
-    window = glfwCreateWindow(windowWidth, windowHeight, "Window", fullscreen ? glfwGetPrimaryMonitor() : nullptr,
-                              nullptr);
+    window =
+        glfwCreateWindow(windowWidth, windowHeight, "Window", fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
     if (!window) {
         logError("Creating Window failed!");
         return false;

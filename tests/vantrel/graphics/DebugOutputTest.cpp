@@ -7,9 +7,9 @@
 
 TEST(DebugOutput, FormatsTheLineExactly)
 {
-    EXPECT_EQ(formatDebugOutputMessage(GL_DEBUG_SOURCE_SHADER_COMPILER, GL_DEBUG_TYPE_ERROR, 5,
-                                       GL_DEBUG_SEVERITY_HIGH, "x"),
-              "OpenGL Error: x [Source = Shader Compiler, Type = Error, Severity = High, ID = 5]");
+    EXPECT_EQ(
+        formatDebugOutputMessage(GL_DEBUG_SOURCE_SHADER_COMPILER, GL_DEBUG_TYPE_ERROR, 5, GL_DEBUG_SEVERITY_HIGH, "x"),
+        "OpenGL Error: x [Source = Shader Compiler, Type = Error, Severity = High, ID = 5]");
     EXPECT_EQ(formatDebugOutputMessage(GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_OTHER, 4294967295u,
                                        GL_DEBUG_SEVERITY_NOTIFICATION, ""),
               "OpenGL Error:  [Source = API, Type = Other, Severity = Unknown, ID = 4294967295]");
@@ -110,8 +110,8 @@ TEST_F(DebugOutputGlTest, InsertedMessageReachesTheConsoleSynchronously)
 
     LogCapture log;
     const char message[] = "marker message";
-    glDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 4000000000u,
-                         GL_DEBUG_SEVERITY_NOTIFICATION, -1, message);
+    glDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 4000000000u, GL_DEBUG_SEVERITY_NOTIFICATION,
+                         -1, message);
     glDebugMessageInsert(GL_DEBUG_SOURCE_THIRD_PARTY, GL_DEBUG_TYPE_PERFORMANCE, 7, GL_DEBUG_SEVERITY_MEDIUM, -1,
                          "second");
     EXPECT_EQ(log.text(),

@@ -8,7 +8,8 @@
 TEST(ProgramRunner, CollectsOutputAndExitStatusInTheRunFolder)
 {
     ProgramRunner runner;
-    runner.writeFile("vantrel", "#!/bin/sh\necho \"dir $(basename \"$PWD\")\"\necho oops >&2\ncat options.ini\nexit 3\n");
+    runner.writeFile("vantrel",
+                     "#!/bin/sh\necho \"dir $(basename \"$PWD\")\"\necho oops >&2\ncat options.ini\nexit 3\n");
     runner.writeFile("options.ini", "[Window]\n");
     ASSERT_TRUE(runner.start(ProgramDisplay::Unset));
     EXPECT_TRUE(runner.waitForLine("dir run", 10)) << runner.report();
@@ -72,22 +73,21 @@ TEST(ProgramRunner, FrameRateTitles)
 
 TEST(ProgramRunner, OnlyLeaksThroughOurCodeCount)
 {
-    const std::string report =
-        "==1==ERROR: LeakSanitizer: detected memory leaks\n"
-        "\n"
-        "Direct leak of 24 byte(s) in 1 object(s) allocated from:\n"
-        "    #0 0x7f in operator new(unsigned long) asan_new_delete.cpp:95\n"
-        "    #1 0x55 in Game::init() /src/vantrel/game/Game.cpp:114\n"
-        "\n"
-        "Indirect leak of 56 byte(s) in 1 object(s) allocated from:\n"
-        "    #0 0x7f in calloc asan_malloc_linux.cpp:77\n"
-        "    #1 0x7f  (/usr/lib/x86_64-linux-gnu/libasan.so.8.0.0+0x38edaf)\n"
-        "\n"
-        "Direct leak of 8 byte(s) in 1 object(s) allocated from:\n"
-        "    #0 0x7f in malloc asan_malloc_linux.cpp:69\n"
-        "    #1 0x55  (/tmp/run/vantrel+0x1234)\n"
-        "\n"
-        "SUMMARY: AddressSanitizer: 88 byte(s) leaked in 3 allocation(s).\n";
+    const std::string report = "==1==ERROR: LeakSanitizer: detected memory leaks\n"
+                               "\n"
+                               "Direct leak of 24 byte(s) in 1 object(s) allocated from:\n"
+                               "    #0 0x7f in operator new(unsigned long) asan_new_delete.cpp:95\n"
+                               "    #1 0x55 in Game::init() /src/vantrel/game/Game.cpp:114\n"
+                               "\n"
+                               "Indirect leak of 56 byte(s) in 1 object(s) allocated from:\n"
+                               "    #0 0x7f in calloc asan_malloc_linux.cpp:77\n"
+                               "    #1 0x7f  (/usr/lib/x86_64-linux-gnu/libasan.so.8.0.0+0x38edaf)\n"
+                               "\n"
+                               "Direct leak of 8 byte(s) in 1 object(s) allocated from:\n"
+                               "    #0 0x7f in malloc asan_malloc_linux.cpp:69\n"
+                               "    #1 0x55  (/tmp/run/vantrel+0x1234)\n"
+                               "\n"
+                               "SUMMARY: AddressSanitizer: 88 byte(s) leaked in 3 allocation(s).\n";
     const std::string ours = leaksOfOurs(report, "/src/", "/tmp/run/vantrel");
     EXPECT_NE(ours.find("Direct leak of 24 byte(s)"), std::string::npos) << ours;
     EXPECT_NE(ours.find("Direct leak of 8 byte(s)"), std::string::npos) << ours;

@@ -35,7 +35,9 @@ protected:
                                 CopyFromParent, CWBackPixel | CWEventMask, &attributes);
         wmDelete_ = XInternAtom(app_, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(app_, window_, &wmDelete_, 1);
-        XStoreName(app_, window_, "Fenster schlie\xDF" "en");  // Latin-1, as WM_NAME is
+        XStoreName(app_, window_,
+                   "Fenster schlie\xDF"
+                   "en");  // Latin-1, as WM_NAME is
         XMapWindow(app_, window_);
         XSync(app_, False);
         waitFor([](const XEvent& e) { return e.type == MapNotify; });
