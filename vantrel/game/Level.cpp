@@ -104,7 +104,7 @@ Level::Level(PhysicsWorld* physicsWorld, int levelNumber) : Level()
         btBvhTriangleMeshShape* shape = Mesh::loadCollisionShape(floorModel);
         if (!shape) {
             logError(std::string("Cannot build level 1 without its floor ") + floorModel + "!");
-            std::exit(-1);
+            endProcess(-1);
         }
         glm::vec3 start(0, 0, 0);
         btRigidBody* body = physicsWorld->addRigidBody(&start, 0, shape, "floor");

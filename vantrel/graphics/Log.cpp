@@ -1,5 +1,7 @@
 #include "graphics/Log.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 void logInfo(std::string text)
@@ -10,4 +12,11 @@ void logInfo(std::string text)
 void logError(std::string text)
 {
     std::cout << text << std::endl;
+}
+
+void endProcess(int code)
+{
+    std::cout.flush();
+    std::fflush(stdout);
+    std::_Exit(code);
 }

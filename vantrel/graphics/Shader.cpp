@@ -33,18 +33,6 @@ const ShaderProgramFiles shaderProgramList[10] = {
      "Failed to load GuiElement draw Shader"},
 };
 
-namespace {
-
-// Ends the process at once: nothing is released, and no exit handler may run, since the
-// registry still owns programs of a context that is about to vanish.
-[[noreturn]] void endProcess(int code)
-{
-    std::fflush(stdout);
-    std::_Exit(code);
-}
-
-}  // namespace
-
 Shader::Shader()
 {
     program = glCreateProgram();

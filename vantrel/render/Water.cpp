@@ -8,6 +8,7 @@
 #include "game/Camera.h"
 #include "game/Level.h"
 #include "game/SceneObject.h"
+#include "graphics/Log.h"
 #include "graphics/Shader.h"
 #include "graphics/Texture.h"
 #include "render/Billboard.h"
@@ -117,7 +118,7 @@ GLuint Water::createTarget(GLuint texture)
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::exit(1);
+        endProcess(1);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return framebuffer;
