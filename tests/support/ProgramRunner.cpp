@@ -468,6 +468,19 @@ bool ProgramRunner::waitForFirstFrame(double timeoutSeconds)
     return false;
 }
 
+bool ProgramRunner::waitForFrames(xdriver::WindowId window, int frames, double timeoutSeconds)
+{
+    std::string title = x().windowTitle(window);
+    for (int i = 0; i < frames; ++i) {
+        const std::string before = title;
+        title = x().waitForTitle(window, [&](const std::string& t) { return t != before; }, timeoutSeconds);
+        if (title == before) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ProgramRunner::running()
 {
     if (pid_ <= 0 || exited_) {

@@ -64,6 +64,9 @@ public:
     xdriver::WindowId waitForWindow(double timeoutSeconds = 60);
     // Waits until the window's title is the frame rate ("Window" replaced by the first frame).
     bool waitForFirstFrame(double timeoutSeconds = 60);
+    // Waits until the title (the frame rate) of `window` has changed `frames` times: that many
+    // frames have run since. False if it stood still for `timeoutSeconds` once.
+    bool waitForFrames(xdriver::WindowId window, int frames, double timeoutSeconds = 60);
 
     // Reads what the program wrote so far without waiting.
     void pump();

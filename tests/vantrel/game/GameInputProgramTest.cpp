@@ -47,20 +47,7 @@ protected:
         ASSERT_TRUE(game_.waitForFirstFrame(kTimeout)) << game_.report();
     }
 
-    // Waits until the title (the frame rate) has changed `frames` times: that many event polls
-    // have run since.
-    bool waitForFrames(int frames)
-    {
-        std::string title = game_.x().windowTitle(window_);
-        for (int i = 0; i < frames; ++i) {
-            const std::string before = title;
-            title = game_.x().waitForTitle(window_, [&](const std::string& t) { return t != before; }, kTimeout);
-            if (title == before) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool waitForFrames(int frames) { return game_.waitForFrames(window_, frames, kTimeout); }
 
     bool waitForLogLines(const std::string& path, size_t count)
     {
@@ -204,6 +191,9 @@ TEST_F(GameInputProgram, RawMotionOfEachMouseActivatesItsPlayer)
     EXPECT_TRUE(readLines(log).empty());
 
     game_.x().focus(window_);
+    ASSERT_TRUE(waitForFocus(window_));
+    // The game learns of the focus in its next event poll; until then motion is rightly unheard.
+    ASSERT_TRUE(waitForFrames(3)) << game_.report();
     game_.x().movePointerBy(4, 0);
     ASSERT_TRUE(waitForLogLines(log, 1)) << logText(log) << game_.report();
     game_.x().moveSecondPointerBy(0, 4);

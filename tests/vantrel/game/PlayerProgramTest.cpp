@@ -36,20 +36,7 @@ protected:
         return true;
     }
 
-    // Waits until the title (the frame rate) has changed `frames` times: that many frames have
-    // run since.
-    bool waitForFrames(int frames)
-    {
-        std::string title = game_.x().windowTitle(window_);
-        for (int i = 0; i < frames; ++i) {
-            const std::string before = title;
-            title = game_.x().waitForTitle(window_, [&](const std::string& t) { return t != before; }, kTimeout);
-            if (title == before) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool waitForFrames(int frames) { return game_.waitForFrames(window_, frames, kTimeout); }
 
     // One press of the pick-up key, held long enough for the players' polling to see it.
     bool pressPickUp(const std::string& key)

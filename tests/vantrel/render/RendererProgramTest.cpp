@@ -67,20 +67,7 @@ protected:
         game_.x().focus(window_);
     }
 
-    // Waits until the title (the frame rate) has changed `frames` times: that many frames have
-    // been drawn since.
-    bool waitForFrames(int frames)
-    {
-        std::string title = game_.x().windowTitle(window_);
-        for (int i = 0; i < frames; ++i) {
-            const std::string before = title;
-            title = game_.x().waitForTitle(window_, [&](const std::string& t) { return t != before; }, kTimeout);
-            if (title == before) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool waitForFrames(int frames) { return game_.waitForFrames(window_, frames, kTimeout); }
 
     // Frame by frame until the predicate holds; false after `frames` frames without it.
     template <typename Predicate>
