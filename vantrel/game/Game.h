@@ -33,8 +33,8 @@ public:
     void runFrame(double dt);
     void shutdown();
 
-    // The Linux stand-in for replacing the window procedure: hooks the close request and
-    // opens the raw pointer stream. Called by createWindow once the window exists.
+    // The Linux stand-in for replacing the window procedure: hooks the close request. Raw mouse
+    // records are read in pollEvents from the stream that registerRawMouse opens.
     void installWindowProc();
     // The frame's event poll: GLFW's events, then the raw mouse records that arrived.
     void pollEvents();

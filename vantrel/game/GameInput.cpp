@@ -35,23 +35,18 @@ std::ofstream& mouseLog()
     return log;
 }
 
-bool closeBoxOpen = false;
 bool closeConfirmed = false;
 
 // GLFW raises the close flag before it calls this. The flag only goes up for good once the
-// box has been dismissed; requests that arrive while it is open, or after, show no second box.
+// box has been dismissed. Requests made while the box is open wait in GLFW's queue and are
+// handled after it, like any later request: they show no second box.
 void onCloseRequest(GLFWwindow* window)
 {
     if (closeConfirmed) {
         return;
     }
     glfwSetWindowShouldClose(window, GLFW_FALSE);
-    if (closeBoxOpen) {
-        return;
-    }
-    closeBoxOpen = true;
     showMessageBox(toWideString(kCloseCaption), toWideString(kCloseText));
-    closeBoxOpen = false;
     closeConfirmed = true;
     glfwSetWindowShouldClose(window, GLFW_TRUE);
 }

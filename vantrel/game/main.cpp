@@ -1,12 +1,11 @@
-#include <cstdlib>
-
 #include "game/Game.h"
+#include "graphics/Log.h"
 
 int main()
 {
     Game game;
     if (!game.init()) {
-        std::exit(-1);
+        endProcess(-1);
     }
     game.run();
     return 0;

@@ -141,11 +141,8 @@ void setName(Display* display, Window window, const std::wstring& name)
                     reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
 }
 
-bool focusFailed = false;
-
-int noteFocusError(Display*, XErrorEvent*)
+int ignoreError(Display*, XErrorEvent*)
 {
-    focusFailed = true;
     return 0;
 }
 
@@ -154,8 +151,7 @@ int noteFocusError(Display*, XErrorEvent*)
 void takeFocus(Display* display, Window window)
 {
     XSync(display, False);
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteFocusError);
-    focusFailed = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(ignoreError);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     XSetErrorHandler(previous);

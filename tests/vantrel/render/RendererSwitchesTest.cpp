@@ -2,8 +2,6 @@
 
 #include <GL/glew.h>
 
-#include <functional>
-
 #include "game/Settings.h"
 #include "render/Renderer.h"
 #include "support/GlContext.h"
