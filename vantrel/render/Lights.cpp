@@ -9,8 +9,8 @@
 namespace {
 
 // Distance at which the attenuated brightest component falls to 5/256 of a unit, i.e. the
-// positive root of quadratic*r^2 + linear*r + 1 = 256*m/5. The precision of each step is
-// deliberate: the shader's light volumes were tuned against exactly these values.
+// positive root of quadratic*r^2 + linear*r + 1 = 256*m/5. The discriminant is summed in double
+// from the m*51.2 term on, all else is single, so the level's lights get exactly their known radii.
 float lightRadius(glm::vec3 color, float linear, float quadratic)
 {
     const double constant = 1.0;
