@@ -38,6 +38,12 @@ layout(location = 0) out vec4 fragColor;
 const vec3 sunColor = vec3(0.85, 0.82, 0.75);
 const vec3 skyAmbient = vec3(0.22, 0.24, 0.28);
 const float bumpStrength = 6.0;
+// Depth the sun's map may be short by, for its limited precision.
+const float depthBias = 0.0008;
+const float maxDepthPerTexel = 0.05;
+// The players' lights are bright enough to mark where a player is, but must not recolour the
+// ground: at full strength their red and blue would turn the green floor orange or violet.
+const float playerLightStrength = 0.3;
 
 vec3 safeNormalize(vec3 v, vec3 fallback)
 {
@@ -65,16 +71,15 @@ vec3 bumpedNormal(vec3 n)
 
 // Fraction of the sun's light that reaches the fragment. The depth seen from the sun is
 // compared over a 4 x 4 texel neighbourhood with tent weights, so shadow edges fade over about
-// three texels instead of showing the map's texel squares; the fragment's depth is moved towards
-// the sun by a slope-dependent bias against self-shadowing acne.
-float sunVisibility(vec3 n, vec3 toSun)
+// three texels instead of showing the map's texel squares. Each neighbour is compared with the
+// depth the fragment's own surface has at that neighbour's centre, not with the fragment's
+// depth: a surface tilted away from the sun changes depth from texel to texel, and one depth for
+// the whole neighbourhood would put most of a lit slope into its own shadow (acne stripes).
+float sunVisibility(vec3 p, vec2 depthPerTexel)
 {
-    vec3 p = lightSpacePosition.xyz / lightSpacePosition.w * 0.5 + 0.5;
     if (p.z > 1.0) {
         return 1.0;
     }
-    float slope = clamp(dot(n, toSun), 0.0, 1.0);
-    float bias = max(0.004 * (1.0 - slope), 0.0008);
     vec2 size = vec2(textureSize(shadow_texture, 0));
     vec2 position = p.xy * size - 0.5;
     vec2 base = floor(position);
@@ -84,11 +89,31 @@ float sunVisibility(vec3 n, vec3 toSun)
         float wy = y == -1 ? 1.0 - weight.y : (y == 2 ? weight.y : 1.0);
         for (int x = -1; x <= 2; ++x) {
             float wx = x == -1 ? 1.0 - weight.x : (x == 2 ? weight.x : 1.0);
-            float nearest = texture(shadow_texture, (base + vec2(x, y) + 0.5) / size).r;
-            lit += wx * wy * ((p.z - bias > nearest) ? 0.0 : 1.0);
+            vec2 texel = base + vec2(x, y);
+            float nearest = texture(shadow_texture, (texel + 0.5) / size).r;
+            float surface = p.z + dot(depthPerTexel, texel - position);
+            lit += wx * wy * ((surface - depthBias > nearest) ? 0.0 : 1.0);
         }
     }
     return lit / 9.0;
+}
+
+// How the depth seen from the sun changes per texel of the map across the fragment's triangle,
+// from how the light-space position changes between neighbouring pixels. Surfaces seen edge-on
+// by the sun give no usable answer; they get little sunlight anyway.
+vec2 sunDepthSlope(vec3 p)
+{
+    vec3 stepX = dFdx(p);
+    vec3 stepY = dFdy(p);
+    vec2 size = vec2(textureSize(shadow_texture, 0));
+    stepX.xy *= size;
+    stepY.xy *= size;
+    float det = stepX.x * stepY.y - stepX.y * stepY.x;
+    if (abs(det) < 1e-8) {
+        return vec2(0.0);
+    }
+    vec2 slope = vec2(stepY.y * stepX.z - stepX.y * stepY.z, stepX.x * stepY.z - stepY.x * stepX.z) / det;
+    return clamp(slope, vec2(-maxDepthPerTexel), vec2(maxDepthPerTexel));
 }
 
 float specularTerm(vec3 n, vec3 toLight, vec3 toEye)
@@ -110,11 +135,15 @@ vec3 pointLightContribution(PointLight light, vec3 n, vec3 toEye, vec3 albedo)
     attenuation *= 1.0 - smoothstep(0.8 * light.radius, light.radius, distance);
     float diffuse = max(dot(n, toLight), 0.0);
     vec3 specular = specularColor.rgb * specularTerm(n, toLight, toEye) * step(0.0, diffuse);
-    return light.color * attenuation * (albedo * diffuse + specular);
+    return light.color * playerLightStrength * attenuation * (albedo * diffuse + specular);
 }
 
 void main()
 {
+    // Screen-space derivatives need every pixel of a 2 x 2 block, so before any branch.
+    vec3 sunSpace = lightSpacePosition.xyz / lightSpacePosition.w * 0.5 + 0.5;
+    vec2 depthPerTexel = sunDepthSlope(sunSpace);
+
     vec4 base = color;
     if (hasColorTexture != 0) {
         vec4 texel = texture(color_texture, texCoord);
@@ -129,7 +158,7 @@ void main()
 
     vec3 toSun = safeNormalize(lightPos - worldPosition, vec3(0.0, 1.0, 0.0));
     float sunDiffuse = max(dot(n, toSun), 0.0);
-    float visibility = sunDiffuse > 0.0 ? sunVisibility(n, toSun) : 0.0;
+    float visibility = sunDiffuse > 0.0 ? sunVisibility(sunSpace, depthPerTexel) : 0.0;
 
     vec3 lit = base.rgb * (skyAmbient + ambientColor.rgb * 0.5);
     lit += visibility * sunColor *

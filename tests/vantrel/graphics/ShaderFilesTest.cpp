@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,19 +82,41 @@ protected:
         return keep(texture);
     }
 
+    // A square depth map as the shadow map is set up: outside it reads the farthest depth.
+    GLuint depthMap(int size, const std::vector<float>& depths)
+    {
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     depths.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float farthest[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        return keep(texture);
+    }
+
     GLuint current = 0;
     std::vector<GLuint> textures;
 };
 
-// A square over the whole target in the plane z = 0, facing +z, as a mesh lays it out.
+// A square over the whole target, facing +z, as a mesh lays it out; a tilt t leans it into the
+// plane z = t * x.
 class MeshSquare {
 public:
-    MeshSquare()
+    explicit MeshSquare(float tilt = 0.0f)
     {
-        vertices.attribute(0, 3, {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0});
-        vertices.attribute(1, 3, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+        float n = 1.0f / std::sqrt(1.0f + tilt * tilt);
+        vertices.attribute(0, 3, {-1, -1, -tilt, 1, -1, tilt, -1, 1, -tilt, 1, 1, tilt});
+        vertices.attribute(1, 3, {-tilt * n, 0, n, -tilt * n, 0, n, -tilt * n, 0, n, -tilt * n, 0, n});
         vertices.attribute(2, 2, {0, 0, 1, 0, 0, 1, 1, 1});
-        vertices.attribute(3, 3, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0});
+        vertices.attribute(3, 3, {n, 0, tilt * n, n, 0, tilt * n, n, 0, tilt * n, n, 0, tilt * n});
         vertices.attribute(4, 3, {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0});
     }
     void draw() const { vertices.draw(GL_TRIANGLE_STRIP, 4); }
@@ -165,15 +188,43 @@ TEST_F(ForwardRender, SunLitSurfaceIsBrighterThanOneInShadow)
     EXPECT_EQ(lit[3], 255);
 }
 
-TEST_F(ForwardRender, DepthBiasKeepsASurfaceFromShadowingItself)
+TEST_F(ForwardRender, SurfacesDoNotShadowThemselvesButTrueOccludersShadowThem)
 {
-    // The map holds the surface's own depth, a little nearer as its limited resolution
-    // leaves it: without a bias the surface would fall into its own shadow.
-    bindOn(4, GL_TEXTURE_2D, depthTexture(0.5f - 0.0004f));
-    EXPECT_GT(drawAndRead(32, 32)[0], 200);
-    // A true occluder in front of the surface still shadows it.
-    bindOn(4, GL_TEXTURE_2D, depthTexture(0.45f));
-    EXPECT_LT(drawAndRead(32, 32)[0], 110);
+    // The light's clip space is the world, so a texel of a coarse map holds the depth that the
+    // square has at the texel's centre, shifted by the case's offset: a little nearer, as the
+    // map's limited precision leaves it, or far nearer, as an occluder in front would.
+    struct Case {
+        float tilt;
+        float mapOffset;
+        bool lit;
+    };
+    const Case cases[] = {
+        {0.0f, -0.0004f, true}, {0.6f, 0.0f, true},     {-0.6f, -0.0004f, true},
+        {0.0f, -0.05f, false},  {0.6f, -0.05f, false}, {-0.6f, -0.05f, false},
+    };
+    const int mapSize = 16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tilt " + std::to_string(c.tilt) + ", map offset " + std::to_string(c.mapOffset));
+        std::vector<float> depths;
+        for (int row = 0; row < mapSize; ++row) {
+            for (int column = 0; column < mapSize; ++column) {
+                float x = (column + 0.5f) / mapSize * 2.0f - 1.0f;
+                depths.push_back(0.5f + 0.5f * c.tilt * x + c.mapOffset);
+            }
+        }
+        bindOn(4, GL_TEXTURE_2D, depthMap(mapSize, depths));
+        MeshSquare tilted(c.tilt);
+        for (int x = 8; x < 64; x += 12) {
+            target->clear(0, 0, 0, 0);
+            tilted.draw();
+            int red = target->pixel(x, 32)[0];
+            if (c.lit) {
+                EXPECT_GT(red, 200) << "at x " << x;
+            } else {
+                EXPECT_LT(red, 110) << "at x " << x;
+            }
+        }
+    }
 }
 
 TEST_F(ForwardRender, PlayerLightsAddTheirColourWithinTheirRadius)
@@ -187,6 +238,33 @@ TEST_F(ForwardRender, PlayerLightsAddTheirColourWithinTheirRadius)
     int farBlue = drawAndRead(32, 32)[2];
     EXPECT_GT(nearBlue, darkBlue + 100);
     EXPECT_EQ(farBlue, darkBlue);
+}
+
+TEST_F(ForwardRender, PlayerLightsTintTheGroundWithoutChangingItsColour)
+{
+    // Grass under a player's light, as close as the light circles the player's camera.
+    struct Case {
+        const char* light;
+        float red, blue;
+    };
+    const Case cases[] = {{"pointLight1", 0, 5}, {"pointLight2", 3, 0}};
+    glUniform4f(at("color"), 0.3f, 0.6f, 0.2f, 1.0f);
+    int plainRed = 0, plainBlue = 0;
+    {
+        std::array<int, 4> plain = drawAndRead(32, 32);
+        plainRed = plain[0];
+        plainBlue = plain[2];
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.light);
+        setPointLight(c.light, 2, 0, 0.1f, 50.0f);
+        glUniform3f(at((std::string(c.light) + ".color").c_str()), c.red, 0, c.blue);
+        std::array<int, 4> tinted = drawAndRead(32, 32);
+        setPointLight(c.light, 0, 0, 0, 0);
+        EXPECT_GT(tinted[0] + tinted[2], plainRed + plainBlue) << "the light shows";
+        EXPECT_GT(tinted[1], tinted[0]) << "still green, not orange";
+        EXPECT_GT(tinted[1], tinted[2]) << "still green, not violet";
+    }
 }
 
 TEST_F(ForwardRender, ColourTextureReplacesTheMaterialColour)
