@@ -106,7 +106,7 @@ AtlasRect facadeCell(int style, int row)
 {
     const float w = static_cast<float>(kFacadeStyles * kFacadeCellWidth);
     const float h = static_cast<float>(kFacadeRows * kFacadeCellHeight);
-    // Half a texel inside the cell, so linear filtering does not pick up the neighbour.
+    // A texel and a half inside the cell, so linear filtering does not pick up the neighbour.
     return {(style * kFacadeCellWidth + 1.5f) / w, (row * kFacadeCellHeight + 1.5f) / h,
             ((style + 1) * kFacadeCellWidth - 1.5f) / w, ((row + 1) * kFacadeCellHeight - 1.5f) / h};
 }

@@ -230,8 +230,8 @@ void monkeyHead(OutputDir& out)
     writeModel(out, "monkey", model, materials, "Monkey head, facing +z, centred on the origin");
 }
 
-// A pill: two hemispheres and a cylinder along y, tips at y = +-0.45, radius 0.25 (inside the
-// 0.4 sphere of its body when standing, resting slightly above it when lying).
+// A pill: two hemispheres and a cylinder along y, tips at y = +-0.45, radius 0.25, about the
+// size of the sphere of radius 0.4 it is simulated as.
 void capsule(OutputDir& out, const std::string& name, int segments, int capRings, const std::string& texture,
              Color cap, Color body)
 {
