@@ -16,8 +16,7 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Cached by the path exactly as written; null when the file is missing or no image
-    // the decoder recognises.
+    // Cached by the path exactly as written; null when the image cannot be read.
     static Texture* load(std::string path);
     // Leaves the given unit active with this texture bound as its 2D texture.
     void bind(int unit);
