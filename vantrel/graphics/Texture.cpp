@@ -25,19 +25,19 @@ Texture* Texture::load(std::string path)
 
     // The content decides the decoder; the extension is never consulted.
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN) {
-        logInfo(path + " not found or unable to read!");
-        return nullptr;
-    }
-    FIBITMAP* decoded = FreeImage_Load(format, path.c_str(), 0);
+    FIBITMAP* decoded = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), 0);
     FIBITMAP* converted = decoded ? FreeImage_ConvertTo32Bits(decoded) : nullptr;
     if (decoded) {
         FreeImage_Unload(decoded);
     }
-    // A recognised file that does not decode still becomes a (0 x 0) texture, so every
-    // user of its path gets a valid name to bind.
-    GLsizei width = converted ? static_cast<GLsizei>(FreeImage_GetWidth(converted)) : 0;
-    GLsizei height = converted ? static_cast<GLsizei>(FreeImage_GetHeight(converted)) : 0;
+    // A file that looks like an image but does not decode is as useless as a missing
+    // one; caching an empty texture for it would hide the problem.
+    if (!converted) {
+        logInfo(path + " not found or unable to read!");
+        return nullptr;
+    }
+    GLsizei width = static_cast<GLsizei>(FreeImage_GetWidth(converted));
+    GLsizei height = static_cast<GLsizei>(FreeImage_GetHeight(converted));
 
     Texture* texture = new Texture();
     glActiveTexture(GL_TEXTURE0);
@@ -46,13 +46,11 @@ Texture* Texture::load(std::string path)
     // FreeImage keeps 32-bit pixels as BGRA with the bottom row first; handing the rows
     // over unchanged puts the image's bottom at texture coordinate v = 0.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 converted ? FreeImage_GetBits(converted) : nullptr);
+                 FreeImage_GetBits(converted));
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (converted) {
-        FreeImage_Unload(converted);
-    }
+    FreeImage_Unload(converted);
 
     texture->path = path;
     textureCache[path] = texture;

@@ -68,6 +68,8 @@ TEST(Texture, UnreadableFilesGiveNullTheTwoLinesAndNoEntry)
     const std::vector<Case> cases = {
         {"missing", folder.file("nothing-here.png")},
         {"not an image", folder.write("notes.png", "just some text, no pixels")},
+        // Recognised as PNG by its signature, but nothing behind it decodes.
+        {"truncated png", folder.write("broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,34 +92,6 @@ TEST(Texture, UnreadableFilesGiveNullTheTwoLinesAndNoEntry)
     size_t before = textureCache.size();
     ASSERT_NE(Texture::load(folder.writePpm("good.ppm", 3, 2, threeByTwo)), nullptr);
     EXPECT_EQ(log.lines().back(), "all Textures im memory: " + std::to_string(before + 1));
-}
-
-TEST(Texture, RecognisedButUndecodableFileIsCachedAsAnEmptyTexture)
-{
-    REQUIRE_GL_CONTEXT();
-    TempFolder folder;
-    ASSERT_TRUE(folder.ok());
-    // Recognised as PNG by its signature, but nothing behind it decodes.
-    std::string path = folder.write("broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    size_t before = textureCache.size();
-    while (glGetError() != GL_NO_ERROR) {
-    }
-
-    LogCapture log;
-    Texture* texture = Texture::load(path);
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(textureCache.at(path), texture);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "Loading Texture from: " + path,
-                               "all Textures im memory: " + std::to_string(before + 1),
-                           }));
-    EXPECT_TRUE(glIsTexture(texture->id));
-    GLint width = -1, height = -1;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    EXPECT_EQ(width, 0);
-    EXPECT_EQ(height, 0);
 }
 
 TEST(Texture, TwoSpellingsOfOneFileAreTwoEntries)
