@@ -53,12 +53,7 @@ Billboard::~Billboard()
 
 void Billboard::initUniforms()
 {
-    const GLuint program = shader != nullptr ? shader->program : 0;
-    if (program == 0) {
-        mvpLocation = -1;
-        colorTextureLocation = -1;
-        return;
-    }
+    const GLuint program = shader->program;
     mvpLocation = glGetUniformLocation(program, "modelViewProjectionMatrix");
     colorTextureLocation = glGetUniformLocation(program, "color_texture");
 }
