@@ -93,12 +93,13 @@ Image crosshair()
 Image resultOverlay(bool won)
 {
     Image img(resultWidth, resultHeight);
-    Color tint = won ? Color(0.95f, 0.75f, 0.15f, 1) : Color(0.45f, 0.02f, 0.02f, 1);
+    // The loser's veil is the thicker one: it must turn even a bright green lawn red.
+    Color tint = won ? Color(0.95f, 0.75f, 0.15f, 1) : Color(0.6f, 0.03f, 0.03f, 1);
     img.forEach([&](int, int, float u, float v) {
         // Tinted veil, darker towards the edges.
         float dx = u - 0.5f, dy = v - 0.5f;
         float vignette = clamp01(std::sqrt(dx * dx + dy * dy) * 1.4f);
-        float alpha = (won ? 0.30f : 0.45f) + 0.35f * vignette;
+        float alpha = won ? 0.30f + 0.35f * vignette : 0.62f + 0.25f * vignette;
         return Color(tint.r * (1 - 0.6f * vignette), tint.g * (1 - 0.6f * vignette), tint.b * (1 - 0.6f * vignette),
                      alpha);
     });

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -739,6 +740,36 @@ TEST(HudAssetsTest, ResultOverlaysCoverTheWholeHalf)
     EXPECT_EQ(opaqueCount(won), won.width * won.height);
     EXPECT_EQ(opaqueCount(lost), lost.width * lost.height);
     EXPECT_NE(won.bgra, lost.bgra);
+}
+
+// Mean colour of an image blended by its alpha over a plain background, as the game draws it.
+std::array<double, 3> meanOver(const DecodedImage& image, const std::array<double, 3>& background)
+{
+    std::array<double, 3> sum = {0, 0, 0};
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            double a = image.alpha(x, y) / 255.0;
+            const int rgb[3] = {image.red(x, y), image.green(x, y), image.blue(x, y)};
+            for (int c = 0; c < 3; ++c) {
+                sum[c] += a * rgb[c] + (1 - a) * background[c];
+            }
+        }
+    }
+    for (double& c : sum) {
+        c /= static_cast<double>(image.width) * image.height;
+    }
+    return sum;
+}
+
+TEST(HudAssetsTest, ResultOverlaysTurnTheSunlitLawnGoldOrRed)
+{
+    const std::array<double, 3> lawn = {90, 140, 50};
+    std::array<double, 3> won = meanOver(decodeOrFail("Assets/youwon.png"), lawn);
+    std::array<double, 3> lost = meanOver(decodeOrFail("Assets/youlost.png"), lawn);
+    EXPECT_GT(won[0], won[2]) << "gold";
+    EXPECT_GT(won[1], won[2]) << "gold";
+    EXPECT_GT(lost[0], 2 * lost[1]) << "red";
+    EXPECT_GT(won[1], 1.5 * lost[1]) << "the winner's half is the brighter one";
 }
 
 TEST(HudAssetsTest, HitPointNumbersAreOneSizeAndAllDifferent)
