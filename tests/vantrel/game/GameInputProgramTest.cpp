@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 // Before Xlib, whose None macro would clash with the runner's names.
-#include "support/ProgramRunner.h"
+#include "support/RunningGame.h"
 
 #include <X11/Xlib.h>
 
@@ -36,19 +36,8 @@ std::string logText(const std::string& path)
     return text;
 }
 
-class GameInputProgram : public ::testing::Test {
+class GameInputProgram : public RunningGame {
 protected:
-    // Starts the game and waits until it draws frames.
-    void startGame()
-    {
-        ASSERT_TRUE(game_.start()) << game_.report();
-        window_ = game_.waitForWindow(kTimeout);
-        ASSERT_NE(window_, 0u) << game_.report();
-        ASSERT_TRUE(game_.waitForFirstFrame(kTimeout)) << game_.report();
-    }
-
-    bool waitForFrames(int frames) { return game_.waitForFrames(window_, frames, kTimeout); }
-
     bool waitForLogLines(const std::string& path, size_t count)
     {
         const double deadline = xdriver::monotonicSeconds() + kTimeout;
@@ -92,13 +81,11 @@ protected:
         return false;
     }
 
-    ProgramRunner game_;
-    xdriver::WindowId window_ = 0;
 };
 
 TEST_F(GameInputProgram, FunctionKeysLogTheirLinesInOrder)
 {
-    startGame();
+    startGame(false);
     game_.x().focus(window_);
     struct Press {
         const char* key;
@@ -152,7 +139,7 @@ TEST_F(GameInputProgram, FunctionKeysLogTheirLinesInOrder)
 
 TEST_F(GameInputProgram, CloseRequestShowsTheBoxOnceThenEndsTheGame)
 {
-    startGame();
+    startGame(false);
     game_.x().requestClose(window_);
     const xdriver::WindowId box = game_.x().waitForWindowTitled(kBoxTitle, kTimeout);
     ASSERT_NE(box, 0u) << game_.report();
@@ -178,7 +165,7 @@ TEST_F(GameInputProgram, RawMotionOfEachMouseActivatesItsPlayer)
 {
     const std::string log = game_.path("mouse.log");
     game_.setEnv("VANTREL_MOUSE_LOG", log);
-    startGame();
+    startGame(false);
     ASSERT_TRUE(game_.x().createSecondPointer());
 
     // Without the focus the game hears no raw records: this motion must not bind a mouse.

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 // Before Xlib, whose None macro would clash with the runner's names.
-#include "support/ProgramRunner.h"
+#include "support/RunningGame.h"
 
 #include <string>
 
@@ -10,17 +10,8 @@ namespace {
 
 const double kTimeout = 120;
 
-class PlayerProgram : public ::testing::Test {
+class PlayerProgram : public RunningGame {
 protected:
-    void startGame()
-    {
-        ASSERT_TRUE(game_.start()) << game_.report();
-        window_ = game_.waitForWindow(kTimeout);
-        ASSERT_NE(window_, 0u) << game_.report();
-        ASSERT_TRUE(game_.waitForFirstFrame(kTimeout)) << game_.report();
-        game_.x().focus(window_);
-    }
-
     // Lets both players fall onto the floor: at most one physics step of 1/60 s per frame, and
     // fast frames step only once 1/60 s has gathered, so both frames and time must pass.
     bool settle()
@@ -35,8 +26,6 @@ protected:
         }
         return true;
     }
-
-    bool waitForFrames(int frames) { return game_.waitForFrames(window_, frames, kTimeout); }
 
     // One press of the pick-up key, held long enough for the players' polling to see it.
     bool pressPickUp(const std::string& key)
@@ -57,8 +46,6 @@ protected:
         return count;
     }
 
-    ProgramRunner game_;
-    xdriver::WindowId window_ = 0;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // Before Xlib, whose None macro would clash with the runner's names.
-#include "support/ProgramRunner.h"
+#include "support/RunningGame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,19 +56,8 @@ struct MeanColour {
     double r = 0, g = 0, b = 0;
 };
 
-class RoundProgram : public ::testing::Test {
+class RoundProgram : public RunningGame {
 protected:
-    void startGame()
-    {
-        ASSERT_TRUE(game_.start()) << game_.report();
-        window_ = game_.waitForWindow(kTimeout);
-        ASSERT_NE(window_, 0u) << game_.report();
-        ASSERT_TRUE(game_.waitForFirstFrame(kTimeout)) << game_.report();
-        game_.x().focus(window_);
-    }
-
-    bool waitForFrames(int frames) { return game_.waitForFrames(window_, frames, kTimeout); }
-
     // Frame by frame until the predicate holds; false after `frames` frames without it.
     template <typename Predicate>
     bool waitFramesFor(Predicate done, int frames)
@@ -153,8 +142,6 @@ protected:
         std::ofstream(artifactDir() + "/vantrel-round-console.txt") << game_.output() << game_.errors();
     }
 
-    ProgramRunner game_;
-    xdriver::WindowId window_ = 0;
 };
 
 }  // namespace
