@@ -160,45 +160,47 @@ Level::Level(PhysicsWorld* physicsWorld, int levelNumber) : Level()
 }
 
 // The physics world outlives the level, so each body leaves it before its object deletes it.
+// A bare level's contents belong to whoever put them in; its lists are its own either way.
 Level::~Level()
 {
-    if (!physicsWorld) {
-        return;
-    }
-    for (std::vector<SceneObject*>* list : {opaqueObjects, transparentObjects, extraObjects}) {
-        for (SceneObject* object : *list) {
-            btMotionState* motionState = nullptr;
-            btCollisionShape* shape = nullptr;
-            if (object->body) {
-                motionState = object->body->getMotionState();
-                shape = object->body->getCollisionShape();
-                physicsWorld->removeRigidBody(object->body);
+    if (physicsWorld) {
+        for (std::vector<SceneObject*>* list : {opaqueObjects, transparentObjects, extraObjects}) {
+            for (SceneObject* object : *list) {
+                btMotionState* motionState = nullptr;
+                btCollisionShape* shape = nullptr;
+                if (object->body) {
+                    motionState = object->body->getMotionState();
+                    shape = object->body->getCollisionShape();
+                    physicsWorld->removeRigidBody(object->body);
+                }
+                delete object;
+                delete motionState;
+                delete shape;
             }
-            delete object;
-            delete motionState;
-            delete shape;
         }
-        delete list;
+        for (Billboard* billboard : *billboards) {
+            delete billboard;
+        }
+        for (PointLight* light : *pointLights) {
+            delete light;
+        }
+        for (LightCamera* lightCamera : *lightCameras) {
+            delete lightCamera;
+        }
+        delete skybox;
+        for (Camera* camera : {camera1, camera2}) {
+            if (camera) {
+                camera->playerObject = nullptr;
+                camera->light = nullptr;
+            }
+        }
     }
-    for (Billboard* billboard : *billboards) {
-        delete billboard;
-    }
+    delete opaqueObjects;
+    delete transparentObjects;
+    delete extraObjects;
     delete billboards;
-    for (PointLight* light : *pointLights) {
-        delete light;
-    }
     delete pointLights;
-    for (LightCamera* lightCamera : *lightCameras) {
-        delete lightCamera;
-    }
     delete lightCameras;
-    delete skybox;
-    for (Camera* camera : {camera1, camera2}) {
-        if (camera) {
-            camera->playerObject = nullptr;
-            camera->light = nullptr;
-        }
-    }
 }
 
 void Level::update(float dt)

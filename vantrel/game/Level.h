@@ -14,11 +14,11 @@ class Skybox;
 // the water and the players read the lists directly.
 class Level {
 public:
-    // A bare set of empty lists; whoever fills them also empties them.
+    // A bare set of empty lists; whoever fills them owns and releases what they put in.
     Level();
     Level(PhysicsWorld* physicsWorld, int levelNumber);
-    // A level built for a physics world takes its bodies out of it and releases all it built;
-    // the world must still exist then.
+    // Releases the lists. A level built for a physics world also takes its bodies out of it and
+    // releases all it built; the world must still exist then.
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;

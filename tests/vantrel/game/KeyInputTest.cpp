@@ -95,12 +95,6 @@ TEST_F(KeyInputTest, EIsReportedEvenWithoutAnApe)
     keyEvent(GLFW_KEY_E, GLFW_PRESS);
     keyInput.update(&empty);
     EXPECT_EQ(std::vector<std::string> {"E pressed"}, log.lines());
-    delete empty.pointLights;
-    delete empty.lightCameras;
-    delete empty.opaqueObjects;
-    delete empty.transparentObjects;
-    delete empty.billboards;
-    delete empty.extraObjects;
 }
 
 // A jump through the frame: the counter then keeps the player from jumping and walking for

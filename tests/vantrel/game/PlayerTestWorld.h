@@ -91,19 +91,13 @@ protected:
         for (btRigidBody* body : bodies) {
             delete body->getMotionState();
         }
-        // The level releases nothing; its objects own their bodies.
+        // A bare level leaves its objects to us; they own their bodies.
         for (SceneObject* object : *level->opaqueObjects) {
             delete object;
         }
         for (SceneObject* object : *level->transparentObjects) {
             delete object;
         }
-        delete level->pointLights;
-        delete level->lightCameras;
-        delete level->opaqueObjects;
-        delete level->transparentObjects;
-        delete level->billboards;
-        delete level->extraObjects;
         delete level;
         for (Camera* camera : {player1Camera, player2Camera}) {
             camera->playerObject = nullptr;

@@ -33,13 +33,6 @@ public:
             Mesh::removeFromCache(mesh);
             delete mesh;
         }
-        // A bare level releases nothing itself.
-        delete level->pointLights;
-        delete level->lightCameras;
-        delete level->opaqueObjects;
-        delete level->transparentObjects;
-        delete level->billboards;
-        delete level->extraObjects;
         delete level;
     }
     HandMadeLevel(const HandMadeLevel&) = delete;
