@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "game/Camera.h"
+#include "graphics/ScreenQuad.h"
 #include "graphics/Shader.h"
 #include "graphics/Texture.h"
 
@@ -17,13 +18,7 @@ GuiElement::GuiElement(float x, float y, float width, float height)
         x + width, y + height, 0.0f,
         x + width, y, 0.0f,
     };
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    createQuadArray(corners, vao, vbo);
     initShader();
 }
 

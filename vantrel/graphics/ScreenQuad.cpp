@@ -14,6 +14,17 @@ const GLfloat screenCorners[12] = {
 
 } // namespace
 
+void createQuadArray(const GLfloat (&corners)[12], GLuint& vao, GLuint& vbo)
+{
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
 ScreenQuad* ScreenQuad::instance()
 {
     // Deliberately never destroyed: static destructors run after the window system has ended,
@@ -25,13 +36,7 @@ ScreenQuad* ScreenQuad::instance()
 ScreenQuad::ScreenQuad()
     : vao(0), vbo(0)
 {
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(screenCorners), screenCorners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    createQuadArray(screenCorners, vao, vbo);
 }
 
 ScreenQuad::~ScreenQuad()

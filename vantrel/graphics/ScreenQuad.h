@@ -1,6 +1,10 @@
 #pragma once
 #include <GL/glew.h>
 
+// Every quad of the game is four corners of three floats at attribute 0, drawn as a triangle
+// strip. Makes the vertex array and its buffer for them and leaves the array bound.
+void createQuadArray(const GLfloat (&corners)[12], GLuint& vao, GLuint& vbo);
+
 // The one process-wide quad over the whole viewport, for full-screen passes.
 class ScreenQuad {
 public:

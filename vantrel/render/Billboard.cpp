@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "graphics/AnimatedTextureTechnique.h"
+#include "graphics/ScreenQuad.h"
 #include "graphics/Shader.h"
 #include "graphics/Texture.h"
 
@@ -35,13 +36,7 @@ Billboard::Billboard()
     shader = Shader::get("billBoardShader");
     initUniforms();
 
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadCorners), kQuadCorners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    createQuadArray(kQuadCorners, vao, vbo);
 }
 
 Billboard::~Billboard()
