@@ -6,7 +6,9 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-bool ensureGlContext()
+namespace {
+
+bool ensureContext(bool core)
 {
     static GLFWwindow* window = nullptr;
     static bool tried = false;
@@ -30,10 +32,12 @@ bool ensureGlContext()
         return false;
     }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    if (core) {
+        glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    }
     for (int attempt = 0; attempt < 10 && !window; ++attempt) {
         window = glfwCreateWindow(256, 256, "gl-test", nullptr, nullptr);
         if (!window) {
@@ -50,4 +54,16 @@ bool ensureGlContext()
     }
     glGetError();  // GLEW's own probing may leave an error behind
     return true;
+}
+
+}  // namespace
+
+bool ensureGlContext()
+{
+    return ensureContext(true);
+}
+
+bool ensureCompatibilityGlContext()
+{
+    return ensureContext(false);
 }

@@ -537,7 +537,7 @@ void ProgramRunner::kill()
 
 void ProgramRunner::checkSanitizerReports()
 {
-    const std::string sourceRoot = fs::path(VANTREL_SOURCE_DIR).parent_path().string() + "/";
+    const std::string sourceRoot = std::string(GAMES_SOURCE_DIR) + "/";
     const std::string leaks = leaksOfOurs(stderr_, sourceRoot, runDir_ + "/" + program_);
     if (!leaks.empty()) {
         ADD_FAILURE() << program_ << " leaked memory of its own:\n" << leaks;

@@ -7,6 +7,14 @@
 
 #include "XDriver.h"
 
+// Each test program names the run folder and program of the game it tests.
+#ifndef TEST_RUN_DIR
+#define TEST_RUN_DIR ""
+#endif
+#ifndef TEST_PROGRAM
+#define TEST_PROGRAM ""
+#endif
+
 // Which X display the program under test gets.
 enum class ProgramDisplay {
     Private,  // a fresh Xvfb of its own: no other test can take its focus or move its pointer
@@ -35,9 +43,10 @@ private:
 // which the program is killed, so no test can hang on it.
 class ProgramRunner {
 public:
-    // Copies runDir (by default the Vantrel run folder of this build) into a fresh temporary
-    // folder; the program is started from there with that folder as working directory.
-    explicit ProgramRunner(const std::string& runDir = VANTREL_RUN_DIR, const std::string& program = "vantrel");
+    // Copies runDir (by default the run folder of the game that this test program tests,
+    // TEST_RUN_DIR) into a fresh temporary folder; the program is started from there with that
+    // folder as working directory.
+    explicit ProgramRunner(const std::string& runDir = TEST_RUN_DIR, const std::string& program = TEST_PROGRAM);
     ~ProgramRunner();
     ProgramRunner(const ProgramRunner&) = delete;
     ProgramRunner& operator=(const ProgramRunner&) = delete;

@@ -1,0 +1,5 @@
+#include "game/RunGame.h"
+
+void runGame()
+{
+}

@@ -1,0 +1,7 @@
+#include "game/RunGame.h"
+
+int main()
+{
+    runGame();
+    return 0;
+}
