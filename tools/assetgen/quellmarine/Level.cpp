@@ -216,9 +216,9 @@ void generateLevel(OutputDir& out)
     writeModel(out, "level", model, materials,
                "Quellmarine level: reactor hall, corridors, control and store rooms, two doors, spawn markers");
     writeSurface(out, "wall_panels", makeWallPanels(), 4.0f);
-    writeSurface(out, "floor_grate", makeFloorGrate(), 4.0f);
+    writeSurface(out, "floor_grate", makeFloorGrate(), 2.5f);
     writeSurface(out, "ceiling_panels", makeCeilingPanels(), 3.0f);
-    writeSurface(out, "door_hatch", makeDoorHatch(), 4.0f);
+    writeSurface(out, "door_hatch", makeDoorHatch(), 2.5f);
     writeSurface(out, "gear_brass", makeGearFace(), 3.0f);
 }
 

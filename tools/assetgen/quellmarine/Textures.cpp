@@ -34,8 +34,29 @@ Surface makeSurface(int width, int height) { return Surface{Image(width, height)
 
 }  // namespace
 
-Image normalMapOf(const HeightField& h, float strength)
+Image normalMapOf(const HeightField& sharp, float strength)
 {
+    // Steps in the height field become short bevels: a 5-pixel box blur, wrapping around.
+    HeightField h(sharp.width, sharp.height);
+    HeightField across(sharp.width, sharp.height);
+    for (int y = 0; y < sharp.height; ++y) {
+        for (int x = 0; x < sharp.width; ++x) {
+            float sum = 0;
+            for (int k = -2; k <= 2; ++k) {
+                sum += sharp.at(((x + k) % sharp.width + sharp.width) % sharp.width, y);
+            }
+            across.at(x, y) = sum / 5;
+        }
+    }
+    for (int y = 0; y < sharp.height; ++y) {
+        for (int x = 0; x < sharp.width; ++x) {
+            float sum = 0;
+            for (int k = -2; k <= 2; ++k) {
+                sum += across.at(x, ((y + k) % sharp.height + sharp.height) % sharp.height);
+            }
+            h.at(x, y) = sum / 5;
+        }
+    }
     Image out(h.width, h.height);
     auto at = [&](int x, int y) {
         x = (x % h.width + h.width) % h.width;
