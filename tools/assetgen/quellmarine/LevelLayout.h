@@ -4,25 +4,37 @@
 // the level entity at the origin without rotation, so model and world coordinates agree. Tests
 // include this header to plan routes; the generator builds the level from it.
 //
-// Plan (x to the east, z to the south; every floor at y = 0; walls 0.4 thick, centred on the lines
-// below; rooms and corridors 4 high, the reactor hall 20 high; doorways 2 wide and 3 high):
+// Plan, seen from above with north (+z) at the top and east (+x) to the right, one column per
+// unit of x (x = -24 at the left edge, 32 at the right) and one line per 2 units of z (z = 10 at
+// the top, -38 at the bottom). Every floor lies at y = 0; walls are 0.4 thick, centred on the
+// lines below; doorways are 2 wide and 3 high. 1, 2: Door1, Door2; S: the player's spawn (looking
+// north, +z); E: enemies; G: god-mode power-ups; #: pillars; *: under the red spot light 0.
 //
-//     x = -24      -10   -2  2   6                            32
-//  z=10  +----------+                                                      
-//        | store    |                                                     
-//        | room     +----------+                                           
-//        |      [Door2]  control|   light 1 hangs high above (0, 50, 0)    
-//        |          |   room    |                                          
-//  z=-6  +----------+           |                                          
-//                   +------+    |  (z = -8: the control room's south wall  
-//                          |corr|   is open between x = -2 and 2)          
-//                          |idor|                                          
-//                          | B  |        +---------------------------+ z=-12
-//                          |    |        |                           |
-//                          |    +---+    |   reactor hall (20 high)  |
-//                          | corridor A[Door1]   S -> looks +z       |
-//                          +--------+    |           light 0 (red)   |
-//                                        +---------------------------+ z=-38
+//   |--------------
+//   |             |------------
+//   |  G          |           |
+//   |             |           |
+//   |      E      2     E     |
+//   |             |           |
+//   |             |           |
+//   |             |           |
+//   |--------------           |
+//                 |--------   |
+//                         |   |
+//                         |   |   |-------------------------|
+//                         |   |   |                     E   |
+//                         |   |   |                         |
+//                         | E |   |           #       #     |
+//                         |   |   |                         |
+//                         |   |   |     E                   |
+//                         |   |   |                         |
+//                         |   |----           #       #     |
+//                         |       |                         |
+//                         |-------1     S                   |
+//                                 |                         |
+//                                 |               G     *   |
+//                                 |                         |
+//                                 |-------------------------|
 //
 // Rooms (wall centre lines):
 // - reactor hall: x 6..32, z -38..-12, ceiling at y = 20, above the red spot light 0 at
