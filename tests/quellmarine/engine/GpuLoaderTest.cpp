@@ -9,6 +9,7 @@
 
 #include "ResFolder.h"
 #include "engine/Model.h"
+#include "engine/ModelImporter.h"
 #include "engine/ModelPart.h"
 #include "game/Settings.h"
 #include "support/GlContext.h"
@@ -390,6 +391,42 @@ TEST(GpuLoaderTest, CleanUpDeletesEveryRecordedName)
     for (ModelPart* part : parts) {
         delete part;
     }
+}
+
+// The game's own models, as the run folder holds them: each imports and uploads, and every
+// texture a part names is found.
+TEST(GpuLoaderTest, GameModelsImportAndUpload)
+{
+    REQUIRE_COMPATIBILITY_GL_CONTEXT();
+    GpuLoader loader;
+    DefaultMaps defaults(loader.loadTexture("DefaultNormalMap.png", false),
+                         loader.loadTexture("DefaultAlphaMap.png", true));
+    ASSERT_NE(defaultNormalMap, 0u);
+    ASSERT_NE(defaultAlphaMap, 0u);
+    for (const char* name : {"laser", "level", "pyramid", "powerup_godmode"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        Model* model = ModelImporter::importObj(name);
+        EXPECT_EQ(log.text(), "");
+        ASSERT_FALSE(model->meshes.empty());
+        std::vector<ModelPart*> parts = loader.loadModel(model);
+        ASSERT_EQ(parts.size(), model->meshes.size());
+        for (ModelPart* part : parts) {
+            if (part->textures) {
+                EXPECT_NE(part->textures->diffuse, 0u) << part->name;
+                EXPECT_NE(part->textures->normalMap, 0u) << part->name;
+            }
+            delete part;
+        }
+        if (std::string(name) == "level") {
+            EXPECT_NE(model->findMesh("Door1"), nullptr);
+            EXPECT_NE(model->findMesh("Door2"), nullptr);
+            EXPECT_FALSE(model->getSpawnMarkers().empty());
+        }
+        delete model;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    loader.cleanUp();
 }
 
 }  // namespace
