@@ -706,6 +706,30 @@ TEST(QuellmarineAssets, PlayerStartsFacingAnEnemyInTheSameRoomWithADoorNearby)
     }
 }
 
+// The red spot light (the game's light 0, which also casts the shadows) reaches the hall's first
+// two enemies and the floor between the player and enemy 1: inside the full part of its cone, and
+// nothing of the collision mesh in between.
+TEST(QuellmarineAssets, SpotLightReachesTheFirstEnemiesAndTheFloorAheadOfThePlayer)
+{
+    ImportedModel level = importModel("level");
+    ASSERT_TRUE(level.ok);
+    std::vector<glm::vec3> walls = collisionTriangles(level);
+    const glm::vec3 light(27.89843f, 17.9f, -34.0728f);
+    const glm::vec3 axis = glm::normalize(glm::vec3(-1, -1, 1));
+    std::vector<std::pair<std::string, glm::vec3>> targets = {
+        {"enemy 1", glm::vec3(layout::enemySpawns[0].x, layout::enemySpawns[0].y, layout::enemySpawns[0].z)},
+        {"enemy 2", glm::vec3(layout::enemySpawns[1].x, layout::enemySpawns[1].y, layout::enemySpawns[1].z)},
+        {"floor ahead", glm::vec3(layout::playerSpawn.x, 0.05f, layout::playerSpawn.z + 4)},
+    };
+    for (const auto& [name, target] : targets) {
+        glm::vec3 toTarget = target - light;
+        float distance = glm::length(toTarget);
+        EXPECT_GT(glm::dot(toTarget / distance, axis), std::cos(glm::radians(45.0f * 0.9f))) << name;
+        float blocked = castRay(walls, light, toTarget / distance);
+        EXPECT_TRUE(blocked < 0 || blocked > distance - 0.01f) << name << " lies in a shadow at " << blocked;
+    }
+}
+
 // ----------------------------------------------------------------------------------------------
 // The generator itself.
 
