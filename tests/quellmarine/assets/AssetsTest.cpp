@@ -717,8 +717,11 @@ TEST(QuellmarineAssets, SpotLightReachesTheFirstEnemiesAndTheFloorAheadOfThePlay
     std::vector<std::pair<std::string, glm::vec3>> targets = {
         {"enemy 1", glm::vec3(layout::enemySpawns[0].x, layout::enemySpawns[0].y, layout::enemySpawns[0].z)},
         {"enemy 2", glm::vec3(layout::enemySpawns[1].x, layout::enemySpawns[1].y, layout::enemySpawns[1].z)},
-        {"floor ahead", glm::vec3(layout::playerSpawn.x, 0.05f, layout::playerSpawn.z + 4)},
     };
+    for (float ahead : {2.0f, 4.0f, 6.0f}) {
+        targets.push_back({"floor " + std::to_string(ahead) + " ahead",
+                           glm::vec3(layout::playerSpawn.x, 0.05f, layout::playerSpawn.z + ahead)});
+    }
     for (const auto& [name, target] : targets) {
         glm::vec3 toTarget = target - light;
         float distance = glm::length(toTarget);
