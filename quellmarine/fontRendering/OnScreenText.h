@@ -31,6 +31,9 @@ public:
     float fontSize;
     float lineMaxSize;  // screen units, 1.0 = the window's width
     int32_t alignment;
+    // The two attribute buffers of the shown mesh, released with it.
+    uint32_t positionsBuffer = 0;
+    uint32_t textureCoordsBuffer = 0;
 };
 
 }  // namespace fontRendering
