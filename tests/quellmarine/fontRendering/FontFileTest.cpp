@@ -308,3 +308,25 @@ TEST(FontFileDeathTest, AnUnusableFileIsReportedAndEndsWithMinusOne)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontFile, TheGamesFontHasEveryCharacterItShows)
+{
+    ScreenSize size(1366, 768);
+    LogCapture log;
+    FontFile font("Halo3");
+    EXPECT_EQ(log.text(), "") << "no line of the game's font is skipped";
+    EXPECT_GT(font.spaceWidth, 0.0);
+    for (char character : std::string("0123456789GAMEOVRYUWIN")) {
+        const Glyph* glyph = font.getGlyph(character);
+        ASSERT_NE(glyph, nullptr) << character;
+        EXPECT_GT(glyph->xAdvance, 0.0) << character;
+        EXPECT_GE(glyph->xTexture, 0.0) << character;
+        EXPECT_LE(glyph->xTexture + glyph->xTextureSize, 1.0) << character;
+        EXPECT_GE(glyph->yTexture, 0.0) << character;
+        EXPECT_LE(glyph->yTexture + glyph->yTextureSize, 1.0) << character;
+    }
+}
+
+}  // namespace
