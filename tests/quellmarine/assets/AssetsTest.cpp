@@ -23,6 +23,7 @@
 #include "engine/Model.h"
 #include "engine/ModelImporter.h"
 #include "engine/ModelPart.h"
+#include "fontRendering/FontFile.h"
 
 #include "assetgen/quellmarine/FontLayout.h"
 #include "assetgen/quellmarine/HudLayout.h"
@@ -513,6 +514,40 @@ TEST(QuellmarineAssets, FontRectanglesHoldWhiteInkInsideTheirPaddingAndNothingEl
                 ASSERT_EQ(p.a, 0) << "ink outside every rectangle at " << x << "," << y;
             }
         }
+    }
+}
+
+// The game's own reader takes the description without complaint, and the texts the game shows
+// fit on their line at the size it shows them (4.0, line width 1.0 of the window): a word wider
+// than the line would be left out.
+TEST(QuellmarineAssets, GameReadsTheFontAndItsTextsFitTheirLines)
+{
+    std::ifstream in(inRes("Halo3.fnt"), std::ios::binary);
+    ASSERT_TRUE(in);
+    fontRendering::FontFile font(in, "Halo3");
+    ASSERT_EQ(font.failure(), "");
+    EXPECT_EQ(font.padding, (std::vector<int32_t>{3, 3, 3, 3}));
+    EXPECT_GT(font.getSpaceWidth(), 0.0);
+    const double fontSize = 4.0;
+    for (const std::string text : {"GAME OVER", "YOU WIN", "10", "0123456789"}) {
+        double lineWidth = 0;
+        for (char c : text) {
+            if (c == ' ') {
+                lineWidth += font.getSpaceWidth() * fontSize;
+                continue;
+            }
+            const fontRendering::Glyph* glyph = font.getGlyph(c);
+            ASSERT_NE(glyph, nullptr) << "'" << c << "' of " << text;
+            EXPECT_GT(glyph->quadWidth, 0.0);
+            EXPECT_GT(glyph->quadHeight, 0.0);
+            EXPECT_GE(glyph->xTexture, 0.0);
+            EXPECT_LE(glyph->xTexture + glyph->xTextureSize, 1.0);
+            EXPECT_GE(glyph->yTexture, 0.0);
+            EXPECT_LE(glyph->yTexture + glyph->yTextureSize, 1.0);
+            lineWidth += glyph->xAdvance * fontSize;
+        }
+        EXPECT_LT(lineWidth, 0.9) << text;
+        EXPECT_GT(lineWidth, 0.02) << text;
     }
 }
 
