@@ -162,11 +162,6 @@ void SceneRenderer::renderShadowMap(std::vector<entities::Entity*> entities)
     reportPass("shadow");
 }
 
-int SceneRenderer::prepareFrame(const std::vector<entities::Entity*>& entities)
-{
-    return prepareFrameFrom(playerView(), entities);
-}
-
 int SceneRenderer::prepareFrameFrom(const glm::mat4& view, const std::vector<entities::Entity*>& entities)
 {
     planes = frustumPlanes(projection * view);
@@ -210,11 +205,6 @@ bool SceneRenderer::processEntity(entities::Entity* entity, bool shadow)
         batches[node->part].push_back(node);
     }
     return true;
-}
-
-int SceneRenderer::render(std::vector<Light> lights, const std::vector<entities::Entity*>& entities)
-{
-    return renderFrom(playerView(), playerPosition(), std::move(lights), entities);
 }
 
 void SceneRenderer::blurPass(ShaderProgram* program, GLuint source, RenderTarget* target)
