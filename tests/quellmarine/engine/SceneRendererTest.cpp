@@ -96,20 +96,25 @@ TEST_F(SceneRendererTest, OwnsItsTargetsInTheirFormats)
         RenderTarget* target;
         std::vector<GLint> formats;
         bool depthRenderbuffer;
+        int width;
+        int height;
     };
+    // The blur targets are a quarter of the window each way.
     const Expected targets[] = {
         {renderer->gBuffer,
          {GL_RGB16F, GL_RGB16F, GL_RGB8, GL_RGB16F, GL_RGB16F, GL_RGB16F, GL_RGB16F, GL_RGBA32F},
-         true},
-        {renderer->lightingOutput, {GL_RGB8, GL_RGB8}, true},
-        {renderer->blurA, {GL_RGB8}, false},
-        {renderer->blurB, {GL_RGB8}, false},
+         true,
+         128,
+         96},
+        {renderer->lightingOutput, {GL_RGB8, GL_RGB8}, true, 128, 96},
+        {renderer->blurA, {GL_RGB8}, false, 32, 24},
+        {renderer->blurB, {GL_RGB8}, false, 32, 24},
     };
     for (const Expected& e : targets) {
         ASSERT_EQ(e.target->colourTextures.size(), e.formats.size());
         EXPECT_EQ(e.target->drawBuffers.size(), e.formats.size());
-        EXPECT_EQ(e.target->width, 128);
-        EXPECT_EQ(e.target->height, 96);
+        EXPECT_EQ(e.target->width, e.width);
+        EXPECT_EQ(e.target->height, e.height);
         for (size_t i = 0; i < e.formats.size(); ++i) {
             GLint format = 0;
             glBindTexture(GL_TEXTURE_2D, e.target->colourTextures[i]);
