@@ -394,7 +394,6 @@ Surface makeGearFace()
         for (int x = 0; x < size; ++x) {
             float u = (x + 0.5f) / size - 0.5f, v = (y + 0.5f) / size - 0.5f;
             float r = std::sqrt(u * u + v * v) * 2;  // 1 at the tips of the teeth
-            float a = std::atan2(v, u);
             float ring = std::sin(r * 60.0f) * 0.5f + 0.5f;
             Color c = mixColor(brassDark, brass, 0.6f + 0.25f * ring);
             float height = 0.6f;
@@ -419,7 +418,6 @@ Surface makeGearFace()
                 c = shade(c, 0.85f);
                 height = 0.5f;
             }
-            (void)a;
             t.colour.at(x, y) = Color(c.r, c.g, c.b, 1);
             t.height.at(x, y) = clamp01(height);
         }
@@ -452,12 +450,10 @@ Surface makePyramidSkin()
             float tone = 0.8f + 0.2f * ((id & 255) / 255.0f);
             Color c = shade(mixColor(stoneDark, stone, 0.5f + 0.5f * grain), tone);
             float height = 0.7f;
-            float seam = std::min(seamV * 9 * 0.5f, seamU * 6 * 0.5f / 6.0f * 9.0f);  // comparable widths
             if (seamV < 0.06f || seamU < 0.04f) {
                 c = mixColor(seamGlow, c, std::min(seamV / 0.06f, seamU / 0.04f));
                 height = 0.35f;
             }
-            (void)seam;
             if (front) {
                 // The eye, centred at (0.5, 0.36) of the face square, 0.46 wide.
                 float ex = (fu - 0.5f) / 0.23f, ey = (v - 0.36f) / 0.23f;
@@ -506,10 +502,9 @@ Surface makePowerUpSkin()
             float fu = fract(u * 2);
             Color c;
             float height;
-            // Each half holds a facet triangle: base along v = 0, apex at (centre, 1).
-            float inside = v - std::fabs(fu - 0.5f) * 2 * (1 - v) * 0 ;
-            (void)inside;
-            float edge = std::min(v, 1 - std::fabs(fu - 0.5f) * 2 - v * 0.0f);
+            // Each half holds a facet triangle: base along v = 0, apex at (centre, 1). A bright rim
+            // runs along its three edges.
+            float edge = std::min(v, (1 - v - std::fabs(fu - 0.5f) * 2) * 0.45f);
             if (u < 0.5f) {
                 float band = std::sin(v * 40) * 0.5f + 0.5f;
                 c = mixColor(goldDark, gold, 0.6f + 0.4f * band);
@@ -520,7 +515,7 @@ Surface makePowerUpSkin()
                 height = 0.5f + 0.2f * sparkle;
             }
             if (edge < 0.04f) {
-                c = mixColor(rgb(255, 250, 210), c, edge / 0.04f);
+                c = mixColor(rgb(255, 250, 210), c, clamp01(edge / 0.04f));
                 height += 0.1f;
             }
             t.colour.at(x, y) = Color(c.r, c.g, c.b, 1);
