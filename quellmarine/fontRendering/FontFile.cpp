@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "engine/ResourcePath.h"
 #include "game/Settings.h"
 #include "platform/Runtime.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string fontPath(const std::string& name)
 {
-    return "res/" + name + ".fnt";
+    return resourcePath(name + ".fnt");
 }
 
 }  // namespace
