@@ -65,7 +65,7 @@ void addEllipsoid(Part& part, const Ellipsoid& e, int nu, int nv, V2 uvScale = V
 void writeModel(OutputDir& out, const std::string& name, const Model& model, const std::vector<Material>& materials,
                 const std::string& comment)
 {
-    out.write(name + ".obj", model.objText(name + ".mtl", comment));
+    out.write(name + ".obj", model.objText(name + ".mtl", comment, TexCoordStorage::flippedByImporter));
     out.write(name + ".mtl", mtlText(materials));
 }
 

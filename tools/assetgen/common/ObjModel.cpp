@@ -55,7 +55,8 @@ Part& Model::part(const std::string& object, const std::string& material)
     return parts_.back();
 }
 
-std::string Model::objText(const std::string& mtlFileName, const std::string& comment) const
+std::string Model::objText(const std::string& mtlFileName, const std::string& comment,
+                           TexCoordStorage storage) const
 {
     std::string out = "# " + comment + "\n";
     out += "mtllib " + mtlFileName + "\n";
@@ -77,7 +78,7 @@ std::string Model::objText(const std::string& mtlFileName, const std::string& co
                 out += "v " + num(v.position.x) + " " + num(v.position.y) + " " + num(v.position.z) + "\n";
             }
             for (const Vertex& v : p.vertices) {
-                out += "vt " + num(v.uv.x) + " " + num(1.0f - v.uv.y) + "\n";
+                out += "vt " + num(v.uv.x) + " " + num(storage == TexCoordStorage::flippedByImporter ? 1.0f - v.uv.y : v.uv.y) + "\n";
             }
             for (const Vertex& v : p.vertices) {
                 V3 n = normalize(v.normal);

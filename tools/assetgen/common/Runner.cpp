@@ -1,3 +1,5 @@
+#include "Runner.h"
+
 #include <FreeImage.h>
 
 #include <chrono>
@@ -5,14 +7,11 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
-#include <functional>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "Font.h"
-#include "Generators.h"
-#include "Output.h"
+
+namespace assetgen {
 
 namespace {
 
@@ -21,31 +20,29 @@ namespace {
 uint64_t fingerprint()
 {
     bool ok = false;
-    uint64_t hash = assetgen::fnv1a(assetgen::readFile("/proc/self/exe", ok));
+    uint64_t hash = fnv1a(readFile("/proc/self/exe", ok));
     if (!ok) {
         return 0;  // never matches a stamp written by a run that could read itself
     }
-    const assetgen::TextRasterizer& font = assetgen::TextRasterizer::instance();
+    const TextRasterizer& font = TextRasterizer::instance();
     std::string source = font.usesTrueType() ? font.fontPath() : std::string("builtin");
-    hash = assetgen::fnv1a(std::vector<uint8_t>(source.begin(), source.end()), hash);
+    hash = fnv1a(std::vector<uint8_t>(source.begin(), source.end()), hash);
     if (font.usesTrueType()) {
-        hash = assetgen::fnv1a(assetgen::readFile(font.fontPath(), ok), hash);
+        hash = fnv1a(readFile(font.fontPath(), ok), hash);
     }
     return hash;
 }
 
 }  // namespace
 
-// Writes every model, image, animation and font file the game loads into the given Assets
-// folder. Same bytes on every run; files whose bytes did not change are left untouched, and a
-// run whose program, font and files are as the last run left them does nothing at all.
-int main(int argc, char** argv)
+int runGenerator(int argc, char** argv, const char* folderDescription,
+                 const std::vector<std::function<void(OutputDir&)>>& groups)
 {
     std::string folder;
     bool force = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--builtin-font") == 0) {
-            assetgen::TextRasterizer::preferBuiltin();
+            TextRasterizer::preferBuiltin();
         } else if (std::strcmp(argv[i], "--force") == 0) {
             force = true;
         } else if (folder.empty()) {
@@ -56,16 +53,16 @@ int main(int argc, char** argv)
         }
     }
     if (folder.empty()) {
-        std::fprintf(stderr, "usage: %s [--force] [--builtin-font] <Assets folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--force] [--builtin-font] <%s>\n", argv[0], folderDescription);
         return 2;
     }
     auto start = std::chrono::steady_clock::now();
-    const assetgen::TextRasterizer& font = assetgen::TextRasterizer::instance();
+    const TextRasterizer& font = TextRasterizer::instance();
     const char* glyphSource = font.usesTrueType() ? font.fontPath().c_str() : "the built-in bitmap font";
     int status = 0;
     bool imageLibraryStarted = false;
     try {
-        assetgen::OutputDir out(folder);
+        OutputDir out(folder);
         uint64_t print = fingerprint();
         if (!force && print != 0 && out.upToDate(print)) {
             std::printf("assetgen: %s is up to date\n", folder.c_str());
@@ -73,25 +70,12 @@ int main(int argc, char** argv)
         }
         FreeImage_Initialise(FALSE);
         imageLibraryStarted = true;
-        // Independent groups run side by side; the two that rasterise text share one font
-        // face and therefore one thread.
-        std::vector<std::function<void()>> groups = {
-            [&] { assetgen::generateSmallModels(out); },
-            [&] { assetgen::generateLevelModel(out); },
-            [&] {
-                assetgen::generateHud(out);
-                assetgen::generateFontAtlas(out);
-            },
-            [&] { assetgen::generateSky(out); },
-            [&] { assetgen::generateWaterAndFlare(out); },
-            [&] { assetgen::generateFire(out); },
-        };
         std::vector<std::string> errors(groups.size());
         std::vector<std::thread> threads;
         for (size_t i = 0; i < groups.size(); ++i) {
             threads.emplace_back([&, i] {
                 try {
-                    groups[i]();
+                    groups[i](out);
                 } catch (const std::exception& e) {
                     errors[i] = e.what();
                 }
@@ -118,3 +102,5 @@ int main(int argc, char** argv)
     }
     return status;
 }
+
+}  // namespace assetgen

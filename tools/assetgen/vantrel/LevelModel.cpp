@@ -337,7 +337,7 @@ void generateLevelModel(OutputDir& out)
     std::string comment = "Level floor: ground at y = 0.5 inside buildings at +-32, basin to y = -2.5 at x 6..20 "
                           "z -8..8, platform top y = 2 at x -3..3 z 3..9";
     out.write("floorPlusSkyscraperWallsTreesJoinedPlatform.obj",
-              model.objText("floorPlusSkyscraperWallsTreesJoinedPlatform.mtl", comment));
+              model.objText("floorPlusSkyscraperWallsTreesJoinedPlatform.mtl", comment, TexCoordStorage::flippedByImporter));
     out.write("floorPlusSkyscraperWallsTreesJoinedPlatform.mtl", mtlText(materials));
 }
 

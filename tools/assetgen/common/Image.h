@@ -73,6 +73,8 @@ struct HeightField {
 // PNG bytes through the image library (fast deflate level: the files stay small enough and
 // the build stays quick); 24 bits when every pixel is opaque, else 32.
 std::vector<uint8_t> encodePng(const Image& image);
+// An 8-bit greyscale PNG of the image's red channel.
+std::vector<uint8_t> encodeGreyPng(const Image& image);
 
 // 8-bit clamped conversion with rounding.
 inline uint8_t toByte(float v)

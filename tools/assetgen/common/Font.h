@@ -22,6 +22,22 @@ struct TextMask {
     }
 };
 
+// One character on its own, for bitmap-font atlases. Rows run top first, like TextMask.
+struct GlyphImage {
+    int width = 0, height = 0;  // of the bitmap
+    int left = 0;               // from the pen position to the bitmap's left column
+    int top = 0;                // from the baseline up to the bitmap's top row
+    int advance = 0;            // how far the pen moves after the character
+    std::vector<float> coverage;
+    float at(int x, int y) const { return coverage[static_cast<size_t>(y) * width + x]; }
+};
+
+// Vertical extent of a line: pixels above the baseline and below it (both >= 0).
+struct LineMetrics {
+    int ascender = 0;
+    int descender = 0;
+};
+
 // Glyphs come from the DejaVu TrueType font through FreeType when both are there, and from a
 // built-in 5 x 7 bitmap font otherwise, so the assets can always be made.
 class TextRasterizer {
@@ -36,6 +52,8 @@ public:
     // One line of text at the given pixel size (the font's em height), with `padding` empty
     // pixels on every side.
     TextMask render(const std::string& text, int pixelSize, int padding) const;
+    GlyphImage glyph(char c, int pixelSize) const;
+    LineMetrics lineMetrics(int pixelSize) const;
 
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;

@@ -10,8 +10,8 @@
 namespace assetgen {
 
 // A vertex as the game will see it: position, outward normal, and the texture coordinate as
-// OpenGL samples it, t counted from the image's bottom row. The OBJ writer stores 1 - t,
-// because the game's import flips v.
+// OpenGL samples it, t counted from the image's bottom row. How t goes into the file depends on
+// whether the game's import flips v (see TexCoordStorage).
 struct Vertex {
     V3 position;
     V3 normal;
@@ -48,8 +48,11 @@ struct Material {
     float shininess = 16.0f;
     float opacity = 1.0f;
     std::string colourMap;  // relative to the model's folder
-    std::string bumpMap;    // a height map
+    std::string bumpMap;    // the bump slot: a height map in one game, a tangent-space normal map in the other
 };
+
+// A game whose import flips v needs 1 - t in the file; one that takes v as written needs t.
+enum class TexCoordStorage { flippedByImporter, asSampled };
 
 class Model {
 public:
@@ -57,7 +60,9 @@ public:
     // stay where they are, so callers may hold several at once.
     Part& part(const std::string& object, const std::string& material);
 
-    std::string objText(const std::string& mtlFileName, const std::string& comment) const;
+    std::string objText(const std::string& mtlFileName, const std::string& comment,
+                        TexCoordStorage storage) const;
+    const std::deque<Part>& parts() const { return parts_; }
 
 private:
     std::deque<Part> parts_;  // a deque, so references to parts stay valid as parts are added

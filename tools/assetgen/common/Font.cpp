@@ -155,6 +155,59 @@ TextMask TextRasterizer::render(const std::string& text, int pixelSize, int padd
     return renderBuiltin(text, pixelSize, padding);
 }
 
+GlyphImage TextRasterizer::glyph(char c, int pixelSize) const
+{
+    GlyphImage g;
+#ifdef ASSETGEN_HAVE_FREETYPE
+    if (face_) {
+        FT_Face face = static_cast<FT_Face>(face_);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+        if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER) != 0) {
+            return g;
+        }
+        FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.width = static_cast<int>(bm.width);
+        g.height = static_cast<int>(bm.rows);
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+        for (int row = 0; row < g.height; ++row) {
+            for (int col = 0; col < g.width; ++col) {
+                g.coverage[static_cast<size_t>(row) * g.width + col] = bm.buffer[row * bm.pitch + col] / 255.0f;
+            }
+        }
+        return g;
+    }
+#endif
+    TextMask mask = renderBuiltin(std::string(1, c), pixelSize, 0);
+    g.width = mask.width;
+    g.height = mask.height;
+    g.left = 0;
+    g.top = mask.baseline;
+    g.advance = static_cast<int>(std::lround(6 * pixelSize / 9.0f));
+    g.coverage = mask.coverage;
+    return g;
+}
+
+LineMetrics TextRasterizer::lineMetrics(int pixelSize) const
+{
+    LineMetrics m;
+#ifdef ASSETGEN_HAVE_FREETYPE
+    if (face_) {
+        FT_Face face = static_cast<FT_Face>(face_);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+        m.ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+        m.descender = static_cast<int>(-(face->size->metrics.descender >> 6));
+        return m;
+    }
+#endif
+    m.ascender = static_cast<int>(std::lround(7 * pixelSize / 9.0f));
+    m.descender = static_cast<int>(std::ceil(9 * pixelSize / 9.0f)) - m.ascender;
+    return m;
+}
+
 TextMask TextRasterizer::renderBuiltin(const std::string& text, int pixelSize, int padding) const
 {
     // The bitmap font's em is 9 rows: 7 of glyph, 2 below the baseline; each glyph is 5 columns

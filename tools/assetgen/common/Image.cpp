@@ -157,6 +157,49 @@ Image HeightField::toImage() const
     return img;
 }
 
+namespace {
+
+std::vector<uint8_t> savePng(FIBITMAP* dib)
+{
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    bool saved = FreeImage_SaveToMemory(FIF_PNG, dib, memory, PNG_Z_BEST_SPEED) != 0;
+    std::vector<uint8_t> bytes;
+    if (saved) {
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        bytes.assign(data, data + size);
+    }
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(dib);
+    if (!saved) {
+        throw std::runtime_error("PNG encoding failed");
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeGreyPng(const Image& image)
+{
+    FIBITMAP* dib = FreeImage_Allocate(image.width(), image.height(), 8);
+    if (!dib) {
+        throw std::runtime_error("cannot allocate a bitmap");
+    }
+    RGBQUAD* palette = FreeImage_GetPalette(dib);
+    for (int i = 0; i < 256; ++i) {
+        palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
+        palette[i].rgbReserved = 0;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        BYTE* line = FreeImage_GetScanLine(dib, y);  // scan line 0 is the bottom row
+        for (int x = 0; x < image.width(); ++x) {
+            line[x] = toByte(image.at(x, y).r);
+        }
+    }
+    return savePng(dib);
+}
+
 std::vector<uint8_t> encodePng(const Image& image)
 {
     bool opaque = image.isOpaque();
@@ -180,21 +223,7 @@ std::vector<uint8_t> encodePng(const Image& image)
             }
         }
     }
-    FIMEMORY* memory = FreeImage_OpenMemory();
-    bool saved = FreeImage_SaveToMemory(FIF_PNG, dib, memory, PNG_Z_BEST_SPEED) != 0;
-    std::vector<uint8_t> bytes;
-    if (saved) {
-        BYTE* data = nullptr;
-        DWORD size = 0;
-        FreeImage_AcquireMemory(memory, &data, &size);
-        bytes.assign(data, data + size);
-    }
-    FreeImage_CloseMemory(memory);
-    FreeImage_Unload(dib);
-    if (!saved) {
-        throw std::runtime_error("PNG encoding failed");
-    }
-    return bytes;
+    return savePng(dib);
 }
 
 }  // namespace assetgen
