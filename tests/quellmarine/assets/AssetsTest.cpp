@@ -22,6 +22,13 @@
 
 #include <glm/glm.hpp>
 
+#if __has_include("engine/ModelImporter.h")
+#define ASSETS_TEST_GAME_IMPORTER 1
+#include "engine/Model.h"
+#include "engine/ModelImporter.h"
+#include "engine/ModelPart.h"
+#endif
+
 #include "assetgen/quellmarine/FontLayout.h"
 #include "assetgen/quellmarine/HudLayout.h"
 #include "assetgen/quellmarine/LevelLayout.h"
@@ -124,6 +131,50 @@ struct ImportedModel {
     }
 };
 
+#ifdef ASSETS_TEST_GAME_IMPORTER
+// Through the game's own importer (the same reading importObj does, without ending the process on
+// a failure).
+ImportedModel importModel(const std::string& name)
+{
+    ImportedModel model;
+    ModelImporter::ImportResult result = ModelImporter::readObj(inRes(name + ".obj"));
+    if (!result.model) {
+        ADD_FAILURE() << result.message;
+        return model;
+    }
+    model.ok = true;
+    const Model& imported = *result.model;
+    auto nameAt = [](const std::vector<std::string>& names, int32_t index) {
+        return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)]
+                                                                      : std::string();
+    };
+    for (const ImportedMesh* mesh : imported.meshes) {
+        MeshRecord record;
+        record.name = mesh->name;
+        record.material = imported.materials.at(static_cast<size_t>(mesh->materialIndex))->name;
+        record.node = record.name.substr(0, record.name.size() - record.material.size() - 1);
+        size_t vertices = mesh->positions.size() / 3;
+        record.hasPositions = vertices > 0;
+        record.hasNormals = mesh->normals.size() == vertices * 3 && vertices > 0;
+        record.hasTexCoords = mesh->texCoords.size() == vertices * 2 && vertices > 0;
+        record.diffuse = nameAt(imported.diffuseNames, mesh->diffuseIndex);
+        record.normalMap = nameAt(imported.normalMapNames, mesh->normalIndex);
+        record.alphaMap = nameAt(imported.alphaMapNames, mesh->alphaIndex);
+        for (size_t v = 0; v < vertices; ++v) {
+            glm::vec3 p(mesh->positions[3 * v], mesh->positions[3 * v + 1], mesh->positions[3 * v + 2]);
+            record.positions.push_back(p);
+            record.min = glm::min(record.min, p);
+            record.max = glm::max(record.max, p);
+        }
+        model.meshes.push_back(record);
+    }
+    for (const SpawnMarker* marker : imported.getSpawnMarkers()) {
+        model.markers.push_back({marker->name, marker->position});
+    }
+    delete result.model;
+    return model;
+}
+#else
 std::string textureOf(const aiMaterial* material, aiTextureType type)
 {
     aiString path;
@@ -183,6 +234,8 @@ ImportedModel importModel(const std::string& name)
     }
     return model;
 }
+
+#endif
 
 bool containsAny(const std::string& text, const std::vector<std::string>& words)
 {
@@ -703,6 +756,30 @@ TEST(QuellmarineAssets, PlayerStartsFacingAnEnemyInTheSameRoomWithADoorNearby)
         glm::vec3 east = pocket + glm::vec3(1, 0, 0);
         EXPECT_NEAR(castRay(walls, east, glm::vec3(-1, 0, 0)), 1.0f - layout::wallThickness / 2, 1e-3f)
             << d->doorName << ": the pocket lies inside the wall";
+    }
+}
+
+// The red spot light (the game's light 0, which also casts the shadows) reaches the hall's first
+// two enemies and the floor between the player and enemy 1: inside the full part of its cone, and
+// nothing of the collision mesh in between.
+TEST(QuellmarineAssets, SpotLightReachesTheFirstEnemiesAndTheFloorAheadOfThePlayer)
+{
+    ImportedModel level = importModel("level");
+    ASSERT_TRUE(level.ok);
+    std::vector<glm::vec3> walls = collisionTriangles(level);
+    const glm::vec3 light(27.89843f, 17.9f, -34.0728f);
+    const glm::vec3 axis = glm::normalize(glm::vec3(-1, -1, 1));
+    std::vector<std::pair<std::string, glm::vec3>> targets = {
+        {"enemy 1", glm::vec3(layout::enemySpawns[0].x, layout::enemySpawns[0].y, layout::enemySpawns[0].z)},
+        {"enemy 2", glm::vec3(layout::enemySpawns[1].x, layout::enemySpawns[1].y, layout::enemySpawns[1].z)},
+        {"floor ahead", glm::vec3(layout::playerSpawn.x, 0.05f, layout::playerSpawn.z + 4)},
+    };
+    for (const auto& [name, target] : targets) {
+        glm::vec3 toTarget = target - light;
+        float distance = glm::length(toTarget);
+        EXPECT_GT(glm::dot(toTarget / distance, axis), std::cos(glm::radians(45.0f * 0.9f))) << name;
+        float blocked = castRay(walls, light, toTarget / distance);
+        EXPECT_TRUE(blocked < 0 || blocked > distance - 0.01f) << name << " lies in a shadow at " << blocked;
     }
 }
 

@@ -30,6 +30,8 @@ const char* const kCeilingMaterial = "RoofPanel";
 const char* const kDoorMaterial = "HatchStripes";
 const char* const kGearMaterial = "GearBrass";
 const char* const kMarkerMaterial = "MarkerTag";
+const char* const kReactorMaterial = "ReactorShell";
+const char* const kCrateMaterial = "CargoCrate";
 
 struct Doorway {
     float z0, z1;
@@ -124,6 +126,37 @@ void gear(Part& part, const lay::DoorPlace& d)
     }
 }
 
+// A cube whose every face shows the whole crate texture once.
+void crate(Part& part, const lay::Crate& c)
+{
+    Part unit;
+    addBox(unit, V3(0, 0, 0), V3(c.side, c.side, c.side), c.side);
+    uint32_t base = static_cast<uint32_t>(part.vertices.size());
+    V3 offset(c.x - c.side / 2, c.y, c.z - c.side / 2);
+    for (Vertex v : unit.vertices) {
+        v.position += offset;
+        part.add(v);
+    }
+    for (uint32_t index : unit.triangles) {
+        part.triangles.push_back(base + index);
+    }
+}
+
+// The reactor column from floor to hall ceiling, its texture wrapped three times around it.
+void reactor(Part& part)
+{
+    const lay::Point c = lay::reactorCentre;
+    const float r = lay::reactorRadius, h = lay::hallHeight;
+    // u runs clockwise seen from above, so the texture reads left to right from outside.
+    addSurface(
+        part, 36, 5,
+        [&](float u, float v) {
+            float angle = -2 * kPi * u;
+            return V3(c.x + r * std::cos(angle), h * v, c.z + r * std::sin(angle));
+        },
+        [&](float u, float v) { return V2(3 * u, h / 4 * v); });
+}
+
 void marker(Model& model, const std::string& name, const lay::Point& p)
 {
     Part& part = model.part(name, kMarkerMaterial);
@@ -172,6 +205,11 @@ void generateLevel(OutputDir& out)
         addBox(wall, V3(p.x - lay::pillarHalf, 0, p.z - lay::pillarHalf), V3(p.x + lay::pillarHalf, H, p.z + lay::pillarHalf),
                kWallTile);
     }
+    Part& crates = model.part("WallCrates", kCrateMaterial);
+    for (const lay::Crate& c : lay::crates) {
+        crate(crates, c);
+    }
+    reactor(model.part("WallReactor", kReactorMaterial));
     // Corridor A runs west from the hall, corridor B north from its west end.
     wallAlongX(wall, lay::corridorA.z0, lay::corridorA.x0, lay::corridorA.x1, R);
     wallAlongX(wall, lay::corridorA.z1, lay::corridorB.x1, lay::corridorA.x1, R);
@@ -211,6 +249,8 @@ void generateLevel(OutputDir& out)
         surfaceMaterial(kWallMaterial, "wall_panels", 0.35f, 16),
         surfaceMaterial(kDoorMaterial, "door_hatch", 0.4f, 20),
         surfaceMaterial(kGearMaterial, "gear_brass", 0.7f, 40),
+        surfaceMaterial(kCrateMaterial, "cargo_crate", 0.15f, 8),
+        surfaceMaterial(kReactorMaterial, "reactor_shell", 0.6f, 24),
         markerMaterial,
     };
     writeModel(out, "level", model, materials,
@@ -220,6 +260,8 @@ void generateLevel(OutputDir& out)
     writeSurface(out, "ceiling_panels", makeCeilingPanels(), 3.0f);
     writeSurface(out, "door_hatch", makeDoorHatch(), 2.5f);
     writeSurface(out, "gear_brass", makeGearFace(), 3.0f);
+    writeSurface(out, "cargo_crate", makeCrateSides(), 2.5f);
+    writeSurface(out, "reactor_shell", makeReactorShell(), 3.0f);
 }
 
 }  // namespace assetgen

@@ -8,38 +8,41 @@
 // unit of x (x = -24 at the left edge, 32 at the right) and one line per 2 units of z (z = 10 at
 // the top, -38 at the bottom). Every floor lies at y = 0; walls are 0.4 thick, centred on the
 // lines below; doorways are 2 wide and 3 high. 1, 2: Door1, Door2; S: the player's spawn (looking
-// north, +z); E: enemies; G: god-mode power-ups; #: pillars; *: under the red spot light 0.
+// north, +z); E: enemies; G: god-mode power-ups; #: pillars; R: the reactor column; c: crates;
+// *: under the red spot light 0.
 //
 //   |--------------
-//   |             |------------
-//   |  G          |           |
+//   |           c |------------
+//   |  G          |c          |
 //   |             |           |
 //   |      E      2     E     |
 //   |             |           |
 //   |             |           |
-//   |             |           |
+//   |c            |           |
 //   |--------------           |
 //                 |--------   |
 //                         |   |
 //                         |   |   |-------------------------|
-//                         |   |   |                     E   |
+//                         |   |   |                     E c |
 //                         |   |   |                         |
 //                         | E |   |           #       #     |
 //                         |   |   |                         |
 //                         |   |   |     E                   |
-//                         |   |   |                         |
-//                         |   |----           #       #     |
+//                         |   |   |               R         |
+//                         |   |----                         |
 //                         |       |                         |
-//                         |-------1     S                   |
+//                         |-------1     S     #       #     |
 //                                 |                         |
 //                                 |               G     *   |
-//                                 |                         |
+//                                 | c                     c |
 //                                 |-------------------------|
 //
 // Rooms (wall centre lines):
 // - reactor hall: x 6..32, z -38..-12, ceiling at y = 20, above the red spot light 0 at
 //   (27.89843, 17.9, -34.0728) that drives the shadow map; four pillars (1.2 x 1.2) at
-//   (18, -18), (26, -18), (18, -26) and (26, -26) cast its shadows across the floor.
+//   (18, -18), (26, -18), (18, -30) and (26, -30) and the reactor column (radius 1.6) at
+//   (22, -24) cast its shadows across the floor (none falls on enemy 1 or 2 at the start); crates
+//   stand in the corners.
 // - corridor A: x -2..6, z -31..-27, from Door1 (in the hall's west wall x = 6) westwards.
 // - corridor B: x -2..2, z -27..-8, northwards from corridor A's west end into the control room.
 // - control room: x -10..2, z -8..8, right under the white light 1; Door2 in its west wall x = -10.
@@ -88,8 +91,20 @@ constexpr Area storeRoom{-24, -6, -10, 10};
 // The outer faces of the outermost walls.
 constexpr Area bounds{-24.2f, -38.2f, 32.2f, 10.2f};
 
-constexpr Point pillars[4] = {{18, 0, -18}, {26, 0, -18}, {18, 0, -26}, {26, 0, -26}};
+// Hall furniture, all part of the collision mesh: four pillars and the reactor column between
+// them (floor to ceiling), and cargo crates (cubes; `y` is the height of their base).
+constexpr Point pillars[4] = {{18, 0, -18}, {26, 0, -18}, {18, 0, -30}, {26, 0, -30}};
 constexpr float pillarHalf = 0.6f;
+constexpr Point reactorCentre{22, 0, -24};
+constexpr float reactorRadius = 1.6f;
+
+struct Crate {
+    float x, y, z, side;
+};
+constexpr Crate crates[] = {
+    {8.4f, 0, -36.4f, 2.0f},   {8.4f, 2.0f, -36.4f, 1.2f}, {30.4f, 0, -36.4f, 2.0f}, {30.4f, 0, -13.6f, 2.0f},
+    {-22.6f, 0, -4.6f, 2.0f},  {-11.6f, 0, 8.4f, 2.0f},   {-8.6f, 0, 6.6f, 1.6f},
+};
 
 constexpr DoorPlace door1{"Door1", "Gear1", 6.0f, -29.0f, true};
 constexpr DoorPlace door2{"Door2", "Gear2", -10.0f, 1.0f, false};

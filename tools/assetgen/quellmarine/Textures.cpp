@@ -252,6 +252,76 @@ Surface makeCeilingPanels()
     return t;
 }
 
+Surface makeReactorShell()
+{
+    const int size = 512;
+    Surface t = makeSurface(size, size);
+    Color shell = rgb(150, 146, 140), band = rgb(96, 92, 88), vent = rgb(255, 150, 60), ventDark = rgb(60, 24, 10);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
+            float grime = fbm2(u * 8, v * 8, 4, 8, 8, 701) * 0.5f + 0.5f;
+            Color c = shade(shell, 0.8f + 0.3f * grime);
+            float height = 0.5f;
+            // Two raised bands per tile.
+            float bandDistance = distanceToLine(v + 0.125f, 0.5f) * size;
+            if (bandDistance < 22) {
+                c = shade(band, 0.85f + 0.3f * grime);
+                height = 0.5f + 0.3f * smoothstepf(22.0f, 16.0f, bandDistance);
+                float bolt = distanceToLine(u, 1.0f / 16) * size;
+                if (bolt < 4 && bandDistance < 4) {
+                    height += 0.15f;
+                    c = shade(c, 1.3f);
+                }
+            } else {
+                // Vertical vents glowing from inside, four around a tile.
+                float slot = distanceToLine(u + 0.125f, 0.25f) * size;
+                if (slot < 9) {
+                    float depth = 1 - slot / 9;
+                    c = mixColor(ventDark, vent, depth);
+                    height = 0.5f - 0.35f * smoothstepf(0.0f, 0.4f, depth);
+                }
+            }
+            t.colour.at(x, y) = Color(c.r, c.g, c.b, 1);
+            t.height.at(x, y) = clamp01(height);
+        }
+    }
+    return t;
+}
+
+Surface makeCrateSides()
+{
+    const int size = 256;
+    Surface t = makeSurface(size, size);
+    Color wood = rgb(176, 132, 70), frame = rgb(120, 124, 130), stencil = rgb(236, 236, 230);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
+            float grain = fbm2(u * 3, v * 24, 4, 3, 24, 801) * 0.5f + 0.5f;
+            Color c = shade(wood, 0.75f + 0.4f * grain);
+            float height = 0.4f;
+            float border = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
+            float brace = std::min(std::fabs(u - v), std::fabs(u + v - 1)) / 1.4142f;
+            if (border < 0.09f) {
+                c = shade(frame, 0.85f + 0.3f * grain);
+                height = 0.8f;
+            } else if (brace < 0.045f) {
+                c = shade(frame, 0.8f + 0.3f * grain);
+                height = 0.7f;
+            } else if (std::fabs(u - 0.5f) < 0.2f && std::fabs(v - 0.72f) < 0.06f) {
+                // A stencilled band: the cargo mark.
+                c = mixColor(c, stencil, 0.8f);
+            }
+            if (border < 0.09f && std::fabs(border - 0.045f) < 0.012f) {
+                c = shade(c, 0.6f);
+            }
+            t.colour.at(x, y) = Color(c.r, c.g, c.b, 1);
+            t.height.at(x, y) = clamp01(height);
+        }
+    }
+    return t;
+}
+
 Surface makeDoorHatch()
 {
     // u runs across the door (2 units), v up it (3 units); 512 x 512 pixels stretched over that.
@@ -324,7 +394,6 @@ Surface makeGearFace()
         for (int x = 0; x < size; ++x) {
             float u = (x + 0.5f) / size - 0.5f, v = (y + 0.5f) / size - 0.5f;
             float r = std::sqrt(u * u + v * v) * 2;  // 1 at the tips of the teeth
-            float a = std::atan2(v, u);
             float ring = std::sin(r * 60.0f) * 0.5f + 0.5f;
             Color c = mixColor(brassDark, brass, 0.6f + 0.25f * ring);
             float height = 0.6f;
@@ -349,7 +418,6 @@ Surface makeGearFace()
                 c = shade(c, 0.85f);
                 height = 0.5f;
             }
-            (void)a;
             t.colour.at(x, y) = Color(c.r, c.g, c.b, 1);
             t.height.at(x, y) = clamp01(height);
         }
@@ -382,12 +450,10 @@ Surface makePyramidSkin()
             float tone = 0.8f + 0.2f * ((id & 255) / 255.0f);
             Color c = shade(mixColor(stoneDark, stone, 0.5f + 0.5f * grain), tone);
             float height = 0.7f;
-            float seam = std::min(seamV * 9 * 0.5f, seamU * 6 * 0.5f / 6.0f * 9.0f);  // comparable widths
             if (seamV < 0.06f || seamU < 0.04f) {
                 c = mixColor(seamGlow, c, std::min(seamV / 0.06f, seamU / 0.04f));
                 height = 0.35f;
             }
-            (void)seam;
             if (front) {
                 // The eye, centred at (0.5, 0.36) of the face square, 0.46 wide.
                 float ex = (fu - 0.5f) / 0.23f, ey = (v - 0.36f) / 0.23f;
@@ -436,10 +502,9 @@ Surface makePowerUpSkin()
             float fu = fract(u * 2);
             Color c;
             float height;
-            // Each half holds a facet triangle: base along v = 0, apex at (centre, 1).
-            float inside = v - std::fabs(fu - 0.5f) * 2 * (1 - v) * 0 ;
-            (void)inside;
-            float edge = std::min(v, 1 - std::fabs(fu - 0.5f) * 2 - v * 0.0f);
+            // Each half holds a facet triangle: base along v = 0, apex at (centre, 1). A bright rim
+            // runs along its three edges.
+            float edge = std::min(v, (1 - v - std::fabs(fu - 0.5f) * 2) * 0.45f);
             if (u < 0.5f) {
                 float band = std::sin(v * 40) * 0.5f + 0.5f;
                 c = mixColor(goldDark, gold, 0.6f + 0.4f * band);
@@ -450,7 +515,7 @@ Surface makePowerUpSkin()
                 height = 0.5f + 0.2f * sparkle;
             }
             if (edge < 0.04f) {
-                c = mixColor(rgb(255, 250, 210), c, edge / 0.04f);
+                c = mixColor(rgb(255, 250, 210), c, clamp01(edge / 0.04f));
                 height += 0.1f;
             }
             t.colour.at(x, y) = Color(c.r, c.g, c.b, 1);

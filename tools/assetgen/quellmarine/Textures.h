@@ -19,6 +19,9 @@ Surface makeWallPanels();   // panelled metal, one tile per 4 x 4 units
 Surface makeFloorGrate();   // grated deck plates, one tile per 2 x 2 units
 Surface makeCeilingPanels();  // ceiling panels with light fields, one tile per 4 x 4 units
 
+Surface makeReactorShell();   // the reactor column: ribbed bands and vertical vents, one tile per 4 x 4 units
+Surface makeCrateSides();     // cargo crates: a framed, cross-braced face, once per face
+
 // Pieces mapped once over their faces.
 Surface makeDoorHatch();     // the whole door face: hazard-striped frame, ribbed leaf
 Surface makeGearFace();      // a cog's face, centred
