@@ -83,7 +83,7 @@ Surface makeWallPanels()
     // rivets and, on alternate panels, a vent grille or a row of indicator lights.
     const int size = 512;
     Surface t = makeSurface(size, size);
-    Color metal = rgb(128, 136, 146), metalDark = rgb(84, 90, 100), seam = rgb(30, 32, 36);
+    Color metal = rgb(176, 180, 186), metalDark = rgb(122, 126, 134), seam = rgb(36, 38, 42);
     Color lightOn = rgb(90, 230, 255), lightRim = rgb(40, 60, 70);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -167,7 +167,7 @@ Surface makeFloorGrate()
     // 512 pixels for 2 units: a deck plate with a solid rim and a grating of bars over a dark pit.
     const int size = 512;
     Surface t = makeSurface(size, size);
-    Color bar = rgb(118, 122, 126), barTop = rgb(160, 164, 166), pit = rgb(14, 16, 20), rim = rgb(92, 96, 104);
+    Color bar = rgb(150, 154, 158), barTop = rgb(206, 208, 210), pit = rgb(34, 36, 40), rim = rgb(132, 136, 142);
     Color hazard = rgb(214, 170, 40);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
