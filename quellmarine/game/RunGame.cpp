@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "fontRendering/OnScreenText.h"
+#include "game/Hud.h"
 #include "game/Input.h"
 #include "game/Settings.h"
 #include "game/SettingsKeys.h"
@@ -78,12 +80,15 @@ void startUp(GameState& state)
 
     // Scene renderer (with configuration.minLight and configuration.lightFactor), GUI renderer,
     // text renderer.
+    createHudRenderers(state.hud, state.loader);
 
     // The two lights; the shadow pass is aimed once from the first.
 
     // HUD textures and images.
+    createHudImages(state.hud, state.loader);
 
     // Font and ammunition text.
+    createHudTexts(state.hud, state.loader, 10);  // the player starts with 10
 }
 
 void setUpRound(GameState& state)
@@ -101,6 +106,7 @@ void setUpRound(GameState& state)
     // Player reset at the spawn position.
 
     // Ammunition text rebuilt.
+    setAmmunitionText(state.hud, 10);  // the reset player holds 10
 }
 
 FrameOutcome runFrame(GameState& state)
@@ -127,6 +133,7 @@ FrameOutcome runFrame(GameState& state)
     reportFrameRate(state, dt, objectsInView);
 
     // GUI and texts.
+    drawHud(state.hud);
 
     endFrame();
 
@@ -149,26 +156,33 @@ bool playRound(GameState& state)
 
 bool runEndScreen(GameState& state)
 {
-    (void)state;
-    // End text ("GAME OVER" or "YOU WIN") made and shown.
+    // End text ("GAME OVER" or "YOU WIN") made and shown. Until the player is here, no round
+    // ends in a death.
+    const bool playerDead = false;
+    fontRendering::OnScreenText* endText = showEndText(state.hud, playerDead ? "GAME OVER" : "YOU WIN");
 
     while (!isKeyDown(GLFW_KEY_ESCAPE) && !isKeyDown(GLFW_KEY_R)) {
         // Scene (no update, no shadow pass), GUI and texts.
+        drawHud(state.hud);
         endFrame();
     }
 
     // End text removed and deleted.
+    removeEndText(endText);
 
     return !isKeyDown(GLFW_KEY_ESCAPE);
 }
 
 void shutDown(GameState& state)
 {
-    (void)state;
     // Ammunition text removed; text, GUI and scene renderers and the loader cleaned up; models,
     // collision shapes, player (off the physics world), parts, the entities left in the world
     // and the HUD images deleted. The texts, font and renderers are released here too: after
     // shutdownWindow no context is left to release their GL objects in.
+    releaseHudGl(state.hud);
+    state.loader.cleanUp();
+    deleteHudImages(state.hud);
+    deleteHud(state.hud);
 
     shutdownWindow();
     runtime::pause();

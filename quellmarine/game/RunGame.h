@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/GpuLoader.h"
 #include "game/Config.h"
+#include "game/Hud.h"
 
 // Everything the game makes at start-up and keeps for the whole run, and the few values the
 // frames carry from one to the next. runGame owns the one instance; each area keeps its members
@@ -19,6 +21,7 @@ struct GameState {
     bool ammunitionChanged = false;
 
     // Loading: loader, models, part lists, collision shapes.
+    GpuLoader loader;
 
     // Physics and the game world.
 
@@ -27,6 +30,7 @@ struct GameState {
     // Renderers and lights.
 
     // HUD images, font and texts.
+    Hud hud;
 };
 
 // The phases of the game, in the order runGame goes through them. Each is a function of its own

@@ -29,9 +29,22 @@ protected:
         keyHeld.clear();
         testClock = 50000;
         runtime::setClockSource([] { return testClock; });
+        // What start-up makes for the frames to draw over the scene.
+        createHudRenderers(state_.hud, state_.loader);
+        createHudImages(state_.hud, state_.loader);
+        createHudTexts(state_.hud, state_.loader, 10);
         setUpRound(state_);
     }
-    void TearDown() override { runtime::setClockSource(nullptr); }
+    void TearDown() override
+    {
+        runtime::setClockSource(nullptr);
+        if (state_.hud.guiRenderer != nullptr) {
+            releaseHudGl(state_.hud);
+            state_.loader.cleanUp();
+            deleteHudImages(state_.hud);
+            deleteHud(state_.hud);
+        }
+    }
 
     // One frame of play that took `ms` milliseconds of the clock.
     FrameOutcome frame(long ms)
