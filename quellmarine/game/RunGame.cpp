@@ -189,6 +189,11 @@ void setUpRound(GameState& state)
     state.frameCount = 0;
     state.accumulatedTime = 0.0f;
 
+    // A state prepared without the world (the phases' own tests) has no round to build.
+    if (!state.world) {
+        return;
+    }
+
     // Clear the world of the last round.
     state.world->clear(*state.physics);
 
@@ -235,17 +240,21 @@ FrameOutcome runFrame(GameState& state)
     const float dt = measureFrameTime(state);
 
     // Player update (Escape ends the game here).
-    state.player->update(dt);
+    if (state.player) {
+        state.player->update(dt);
+    }
 
     // World update (ends the frame here when no hostile enemy is left); ammunition text; physics
     // step; contact rules; removal of dead entities.
-    if (state.world->update(*state.player, *state.physics, dt, state.ammunitionChanged)) {
-        return FrameOutcome::RoundOver;
+    if (state.world && state.player) {
+        if (state.world->update(*state.player, *state.physics, dt, state.ammunitionChanged)) {
+            return FrameOutcome::RoundOver;
+        }
+        state.physics->stepSimulation(dt);
+        state.physics->applyContactRules();
+        state.world->removeDeadEntities(*state.physics);
+        reportForTests(*state.player, *state.world);
     }
-    state.physics->stepSimulation(dt);
-    state.physics->applyContactRules();
-    state.world->removeDeadEntities(*state.physics);
-    reportForTests(*state.player, *state.world);
 
     // Shadow pass and scene; the scene renderer tells how many root entities passed the
     // view-frustum test.
@@ -257,7 +266,7 @@ FrameOutcome runFrame(GameState& state)
 
     endFrame();
 
-    if (state.player->dead || isKeyDown(GLFW_KEY_R)) {
+    if ((state.player && state.player->dead) || isKeyDown(GLFW_KEY_R)) {
         return FrameOutcome::RoundOver;
     }
     return FrameOutcome::Playing;
@@ -294,22 +303,28 @@ void shutDown(GameState& state)
     // collision shapes, player (off the physics world), parts, the entities left in the world
     // and the HUD images deleted. The texts, font and renderers are released here too: after
     // shutdownWindow no context is left to release their GL objects in.
-    state.loader->cleanUp();
+    if (state.loader) {
+        state.loader->cleanUp();
+    }
     for (Model* model : {state.powerUpModel, state.pyramidModel, state.levelModel, state.laserModel}) {
         delete model;
     }
-    state.physics->removePlayer(state.player);
-    delete state.player;
+    if (state.player) {
+        state.physics->removePlayer(state.player);
+        delete state.player;
+    }
     for (ModelPart* part : state.allParts) {
         delete part;
     }
     laserParts.clear();
-    for (entities::Entity* entity : state.world->entities) {
-        state.physics->removeRigidBody(entity);
-        delete entity;
+    if (state.world) {
+        for (entities::Entity* entity : state.world->entities) {
+            state.physics->removeRigidBody(entity);
+            delete entity;
+        }
+        state.world->entities.clear();
+        state.world->enemies.clear();
     }
-    state.world->entities.clear();
-    state.world->enemies.clear();
     // The shapes go last: no body that uses one is left. Each goes with the child shapes and triangles it
     // holds but Bullet does not free.
     for (btCollisionShape* shape : {state.door1Shape, state.door2Shape, state.powerUpShape, state.enemyShape,
