@@ -1,9 +1,18 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/GpuLoader.h"
+#include <vector>
+
 #include "game/Config.h"
 #include "game/Hud.h"
+
+class btCollisionShape;
+class FirstPersonPlayer;
+class GameWorld;
+class GpuLoader;
+class Model;
+class ModelPart;
+class PhysicsEngine;
 
 // Everything the game makes at start-up and keeps for the whole run, and the few values the
 // frames carry from one to the next. runGame owns the one instance; each area keeps its members
@@ -21,11 +30,28 @@ struct GameState {
     bool ammunitionChanged = false;
 
     // Loading: loader, models, part lists, collision shapes.
-    GpuLoader loader;
+    GpuLoader* loader = nullptr;
+    Model* laserModel = nullptr;
+    Model* levelModel = nullptr;
+    Model* pyramidModel = nullptr;
+    Model* powerUpModel = nullptr;
+    std::vector<ModelPart*> levelParts;
+    std::vector<ModelPart*> pyramidParts;
+    std::vector<ModelPart*> powerUpParts;
+    std::vector<ModelPart*> allParts;
+    btCollisionShape* levelShape = nullptr;
+    btCollisionShape* door1Shape = nullptr;
+    btCollisionShape* door2Shape = nullptr;
+    btCollisionShape* enemyShape = nullptr;    // made by the first enemy, kept across rounds
+    btCollisionShape* powerUpShape = nullptr;  // likewise by the first power-up
+    btCollisionShape* playerShape = nullptr;
 
     // Physics and the game world.
+    PhysicsEngine* physics = nullptr;
+    GameWorld* world = nullptr;
 
     // The player.
+    FirstPersonPlayer* player = nullptr;
 
     // Renderers and lights.
 

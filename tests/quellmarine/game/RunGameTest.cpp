@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GpuLoader.h"
 #include "game/RunGame.h"
 #include "game/Settings.h"
 #include "platform/Runtime.h"
@@ -30,9 +31,10 @@ protected:
         testClock = 50000;
         runtime::setClockSource([] { return testClock; });
         // What start-up makes for the frames to draw over the scene.
-        createHudRenderers(state_.hud, state_.loader);
-        createHudImages(state_.hud, state_.loader);
-        createHudTexts(state_.hud, state_.loader, 10);
+        state_.loader = new GpuLoader;
+        createHudRenderers(state_.hud, *state_.loader);
+        createHudImages(state_.hud, *state_.loader);
+        createHudTexts(state_.hud, *state_.loader, 10);
         setUpRound(state_);
     }
     void TearDown() override
@@ -40,10 +42,11 @@ protected:
         runtime::setClockSource(nullptr);
         if (state_.hud.guiRenderer != nullptr) {
             releaseHudGl(state_.hud);
-            state_.loader.cleanUp();
+            state_.loader->cleanUp();
             deleteHudImages(state_.hud);
             deleteHud(state_.hud);
         }
+        delete state_.loader;
     }
 
     // One frame of play that took `ms` milliseconds of the clock.
