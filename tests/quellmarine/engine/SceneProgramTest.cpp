@@ -63,8 +63,9 @@ TEST_F(SceneProgram, FramesRunWithoutGlErrorsAndF2ShowsTheRateAndTheRootsInView)
     EXPECT_GT(std::stod(first.substr(lineStart, at - lineStart)), 0.0) << first;
     const size_t countAt = first.find('\n', at) + 1;
     const std::string countLine = first.substr(countAt, first.find('\n', countAt) - countAt);
-    // The player stands in the hall facing an enemy: the level and the enemy are in view.
-    EXPECT_GE(std::stoi(countLine), 2) << countLine;
+    // The player stands in the hall: the level is in view (the enemies wander, so whether one is
+    // still in view a second or two later is left open).
+    EXPECT_GE(std::stoi(countLine), 1) << countLine;
     EXPECT_EQ(game_.output().find("GL Error detected!"), std::string::npos) << game_.report();
     quit();
     EXPECT_EQ(game_.output().find("GL Error detected!"), std::string::npos) << game_.report();
