@@ -1,0 +1,281 @@
+#include "engine/ModelImporter.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <filesystem>
+#include <glm/common.hpp>
+
+#include "engine/Log.h"
+#include "engine/ModelPart.h"
+#include "engine/ResourcePath.h"
+#include "platform/Runtime.h"
+
+namespace ModelImporter {
+namespace {
+
+// Tangent space, joined vertices, triangles, and meshes split by primitive type (0x800B). Normals
+// are not generated and texture coordinates are not flipped.
+const unsigned int importFlags =
+    aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices | aiProcess_Triangulate | aiProcess_SortByPType;
+
+std::string text(const aiString& value)
+{
+    return std::string(value.C_Str());
+}
+
+SpawnMarker* makeMarker(const aiMesh& mesh, const std::string& name)
+{
+    SpawnMarker* marker = new SpawnMarker();
+    marker->name = name;
+    if (mesh.HasPositions()) {
+        const float share = 1.0f / static_cast<float>(mesh.mNumVertices);
+        for (unsigned int i = 0; i < mesh.mNumVertices; ++i) {
+            marker->position.x += mesh.mVertices[i].x * share;
+            marker->position.y += mesh.mVertices[i].y * share;
+            marker->position.z += mesh.mVertices[i].z * share;
+        }
+    }
+    return marker;
+}
+
+// The line for a drawn mesh the game cannot use, or "" when it is fine. Besides the three checks
+// of the game, a mesh without tangents is refused like one without normals (the vertex arrays
+// need all four attributes), and so is one with a face of fewer than three corners or a corner
+// past the vertices: every corner of three is read.
+std::string checkMesh(const aiMesh& mesh, const std::string& path)
+{
+    if (!mesh.HasNormals()) {
+        return "Mesh " + path + " has no normals!";
+    }
+    if (!mesh.HasTextureCoords(0)) {
+        return "Mesh " + path + " has no texture coords!";
+    }
+    if (!mesh.HasPositions()) {
+        return "Mesh " + path + " has no positions!";
+    }
+    if (!mesh.mTangents) {
+        return "Mesh " + path + " has no tangents!";
+    }
+    for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
+        bool triangle = face.mNumIndices >= 3;
+        for (unsigned int c = 0; triangle && c < 3; ++c) {
+            triangle = face.mIndices[c] < mesh.mNumVertices;
+        }
+        if (!triangle) {
+            return "Mesh " + path + " has faces that are not triangles!";
+        }
+    }
+    return "";
+}
+
+ImportedMesh* expandMesh(const aiMesh& mesh)
+{
+    const size_t corners = static_cast<size_t>(mesh.mNumFaces) * 3;
+    std::vector<float> positions, texCoords, tangents, normals;
+    std::vector<uint32_t> indices;
+    positions.reserve(corners * 3);
+    texCoords.reserve(corners * 2);
+    tangents.reserve(corners * 3);
+    normals.reserve(corners * 3);
+    indices.reserve(corners);
+    BoundingBox box;
+    for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
+        for (unsigned int c = 0; c < 3; ++c) {
+            const unsigned int k = mesh.mFaces[f].mIndices[c];
+            const aiVector3D& p = mesh.mVertices[k];
+            positions.insert(positions.end(), {p.x, p.y, p.z});
+            texCoords.insert(texCoords.end(), {mesh.mTextureCoords[0][k].x, mesh.mTextureCoords[0][k].y});
+            normals.insert(normals.end(), {mesh.mNormals[k].x, mesh.mNormals[k].y, mesh.mNormals[k].z});
+            tangents.insert(tangents.end(), {mesh.mTangents[k].x, mesh.mTangents[k].y, mesh.mTangents[k].z});
+            indices.push_back(static_cast<uint32_t>(3 * f + c));
+            box.min = glm::min(box.min, glm::vec3(p.x, p.y, p.z));
+            box.max = glm::max(box.max, glm::vec3(p.x, p.y, p.z));
+        }
+    }
+    box.size = box.max - box.min;
+    return new ImportedMesh(positions, texCoords, tangents, normals, indices, box);
+}
+
+// The position of the material's first texture of the type in `names`, added there when new;
+// -1 when the material has none or names one outside res/.
+int32_t textureIndex(const aiMaterial& material, aiTextureType type, std::vector<std::string>& names)
+{
+    aiString file;
+    if (material.GetTexture(type, 0, &file) != AI_SUCCESS) {
+        return -1;
+    }
+    const std::string name = text(file);
+    if (!staysInResources(name)) {
+        logLine("Texture " + name + " is outside res/, ignored!");
+        return -1;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    names.push_back(name);
+    return static_cast<int32_t>(names.size() - 1);
+}
+
+}  // namespace
+
+ImportResult buildModel(const aiScene& scene, const std::string& path)
+{
+    std::vector<ImportedMesh*> meshes;
+    std::vector<const aiMaterial*> sceneMaterials;
+    std::vector<SpawnMarker*> markers;
+    ImportResult result;
+
+    // Only the root's direct children: the root's own meshes and deeper nodes are not read.
+    const aiNode* root = scene.mRootNode;
+    for (unsigned int n = 0; root && n < root->mNumChildren && result.message.empty(); ++n) {
+        const aiNode& child = *root->mChildren[n];
+        const std::string childName = text(child.mName);
+        for (unsigned int m = 0; m < child.mNumMeshes && result.message.empty(); ++m) {
+            if (child.mMeshes[m] >= scene.mNumMeshes) {
+                continue;
+            }
+            const aiMesh& mesh = *scene.mMeshes[child.mMeshes[m]];
+            if (childName.compare(0, 6, "Spawn_") == 0) {
+                markers.push_back(makeMarker(mesh, childName));
+                continue;
+            }
+            result.message = checkMesh(mesh, path);
+            if (!result.message.empty()) {
+                break;
+            }
+            const aiMaterial* material =
+                mesh.mMaterialIndex < scene.mNumMaterials ? scene.mMaterials[mesh.mMaterialIndex] : nullptr;
+            aiString materialName;
+            if (material) {
+                material->Get(AI_MATKEY_NAME, materialName);
+            }
+            ImportedMesh* imported = expandMesh(mesh);
+            imported->name = childName + "_" + text(materialName);
+            imported->materialIndex = static_cast<int32_t>(meshes.size());
+            meshes.push_back(imported);
+            sceneMaterials.push_back(material);
+        }
+    }
+    if (!result.message.empty()) {
+        for (ImportedMesh* mesh : meshes) {
+            delete mesh;
+        }
+        for (SpawnMarker* marker : markers) {
+            delete marker;
+        }
+        result.failure = ImportFailure::BadMesh;
+        return result;
+    }
+
+    std::vector<std::string> diffuseNames, normalMapNames, alphaMapNames;
+    std::vector<Material*> materials;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        Material* material = new Material();
+        materials.push_back(material);
+        const aiMaterial* source = sceneMaterials[i];
+        if (!source) {
+            continue;
+        }
+        meshes[i]->diffuseIndex = textureIndex(*source, aiTextureType_DIFFUSE, diffuseNames);
+        meshes[i]->normalIndex = textureIndex(*source, aiTextureType_HEIGHT, normalMapNames);
+        meshes[i]->alphaIndex = textureIndex(*source, aiTextureType_OPACITY, alphaMapNames);
+        float shininess = 0.0f;
+        if (source->Get(AI_MATKEY_SHININESS, shininess) == AI_SUCCESS) {
+            material->shineDamper = shininess;
+        }
+        aiColor4D specular(0.0f, 0.0f, 0.0f, 0.0f);
+        if (source->Get(AI_MATKEY_COLOR_SPECULAR, specular) != AI_SUCCESS) {
+            specular = aiColor4D(0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        material->reflectivity = (specular.r + specular.g + specular.b) / 3.0f;
+        aiColor4D diffuse(0.0f, 0.0f, 0.0f, 0.0f);
+        if (source->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) != AI_SUCCESS) {
+            diffuse = aiColor4D(0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        material->colour = glm::vec3(diffuse.r, diffuse.g, diffuse.b);
+        aiString name;
+        if (source->Get(AI_MATKEY_NAME, name) == AI_SUCCESS) {
+            material->name = text(name);
+        }
+    }
+    result.model = new Model(meshes, diffuseNames, normalMapNames, alphaMapNames, materials, markers);
+    return result;
+}
+
+ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
+{
+    Assimp::Importer importer;
+    if (files) {
+        importer.SetIOHandler(files);
+    }
+    ImportResult result;
+    const aiScene* scene = importer.ReadFile(path, importFlags);
+    if (scene) {
+        result = buildModel(*scene, path);
+    } else {
+        result.failure = ImportFailure::Unreadable;
+        result.message = "Couldn't load model " + path + "!";
+    }
+    if (files) {
+        importer.SetIOHandler(nullptr);  // hands it back instead of deleting it
+    }
+    return result;
+}
+
+Model* importObj(const std::string& name)
+{
+    const ImportResult result = readObj(resourcePath(name) + ".obj");
+    if (result.model) {
+        return result.model;
+    }
+    logLine(result.message);
+    if (result.failure == ImportFailure::Unreadable) {
+        runtime::pause();
+    }
+    endProcess(-1);
+}
+
+bool staysInResources(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
+        return false;
+    }
+    // A material library written elsewhere may separate folders with backslashes.
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    std::error_code error;
+    const fs::path base = fs::weakly_canonical(fs::path(resourcePath("")).parent_path(), error);
+    if (error) {
+        return false;
+    }
+    const fs::path resolved = fs::weakly_canonical(fs::path(resourcePath(name)), error);
+    if (error) {
+        return false;
+    }
+    auto r = resolved.begin();
+    for (const fs::path& step : base) {
+        if (r == resolved.end() || *r != step) {
+            return false;
+        }
+        ++r;
+    }
+    return true;
+}
+
+}  // namespace ModelImporter

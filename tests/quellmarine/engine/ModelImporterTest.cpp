@@ -1,0 +1,406 @@
+#include "engine/ModelImporter.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <assimp/scene.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+#include "ResFolder.h"
+#include "engine/ModelPart.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using ModelImporter::ImportFailure;
+using ModelImporter::ImportResult;
+
+// A level in small: two spawn markers, a door, a wall of two materials that share a colour
+// texture, and a material whose texture lies outside res/.
+const char* levelObj = R"(mtllib level.mtl
+v 0 0 0
+v 2 0 0
+v 2 2 0
+v 0 2 0
+v 0 0 -1
+v 4 0 -1
+v 4 3 -1
+vt 0.25 0.75
+vt 1 0
+vt 1 1
+vn 0 0 1
+o Spawn_Player
+f 1 2 3 4
+o Door1
+usemtl Metal
+f 5/1/1 6/2/1 7/3/1
+o Wall
+usemtl Stone
+f 1/1/1 2/2/1 3/3/1
+f 1/1/1 3/3/1 4/2/1
+usemtl Grate
+f 5/1/1 6/2/1 7/3/1
+o Spawn_Enemy.001
+f 5 6 7
+o Hostile
+usemtl Evil
+f 1/1/1 2/2/1 3/3/1
+)";
+
+const char* levelMtl = R"(newmtl Metal
+Kd 0.5 0.5 0.5
+Ns 10
+newmtl Stone
+Ns 50
+Ks 0.3 0.6 0.9
+Kd 0.1 0.2 0.3
+map_Kd wall.png
+map_bump wall_n.png
+newmtl Grate
+Kd 1 1 1
+map_Kd wall.png
+map_d grate_a.png
+newmtl Evil
+map_Kd ../secret.png
+map_bump /etc/passwd
+)";
+
+TEST(ModelImporterTest, ImportsMarkersMeshesMaterialsAndTextureNames)
+{
+    ResFolder res;
+    res.write("level.obj", levelObj);
+    res.write("level.mtl", levelMtl);
+
+    LogCapture log;
+    Model* model = ModelImporter::importObj("level");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Texture ../secret.png is outside res/, ignored!",
+                                                     "Texture /etc/passwd is outside res/, ignored!"}));
+
+    ASSERT_EQ(model->getSpawnMarkers().size(), 2u);
+    EXPECT_EQ(model->spawnMarkers[0]->name, "Spawn_Player");
+    EXPECT_EQ(model->spawnMarkers[0]->position, glm::vec3(1.0f, 1.0f, 0.0f)) << "the mean of its four corners";
+    EXPECT_EQ(model->spawnMarkers[1]->name, "Spawn_Enemy.001");
+    EXPECT_NEAR(model->spawnMarkers[1]->position.x, 8.0f / 3.0f, 1e-6);
+    EXPECT_NEAR(model->spawnMarkers[1]->position.y, 1.0f, 1e-6);
+    EXPECT_NEAR(model->spawnMarkers[1]->position.z, -1.0f, 1e-6);
+
+    struct Expected {
+        std::string name;
+        size_t triangles;
+        int32_t diffuse, normal, alpha;
+        float shineDamper, reflectivity;
+        glm::vec3 colour;
+    };
+    const std::vector<Expected> expected{
+        {"Door1_Metal", 1, -1, -1, -1, 10.0f, 0.0f, glm::vec3(0.5f)},
+        {"Wall_Stone", 2, 0, 0, -1, 50.0f, 0.6f, glm::vec3(0.1f, 0.2f, 0.3f)},
+        {"Wall_Grate", 1, 0, -1, 0, -1.0f, 0.0f, glm::vec3(1.0f)},
+        {"Hostile_Evil", 1, -1, -1, -1, -1.0f, 0.0f, glm::vec3(0.6f)},  // the library's own Kd
+    };
+    ASSERT_EQ(model->meshes.size(), expected.size());
+    ASSERT_EQ(model->materials.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const ImportedMesh& mesh = *model->meshes[i];
+        const Material& material = *model->materials[i];
+        EXPECT_EQ(mesh.name, expected[i].name);
+        EXPECT_EQ(mesh.materialIndex, static_cast<int32_t>(i));
+        EXPECT_EQ(mesh.diffuseIndex, expected[i].diffuse);
+        EXPECT_EQ(mesh.normalIndex, expected[i].normal);
+        EXPECT_EQ(mesh.alphaIndex, expected[i].alpha);
+        const size_t corners = expected[i].triangles * 3;
+        EXPECT_EQ(mesh.positions.size(), corners * 3);
+        EXPECT_EQ(mesh.texCoords.size(), corners * 2);
+        EXPECT_EQ(mesh.normals.size(), corners * 3);
+        EXPECT_EQ(mesh.tangents.size(), corners * 3);
+        ASSERT_EQ(mesh.indices.size(), corners);
+        for (uint32_t k = 0; k < corners; ++k) {
+            EXPECT_EQ(mesh.indices[k], k);
+        }
+        EXPECT_EQ(material.name, expected[i].name.substr(expected[i].name.find('_') + 1));
+        if (expected[i].shineDamper >= 0.0f) {
+            EXPECT_FLOAT_EQ(material.shineDamper, expected[i].shineDamper);
+        }
+        EXPECT_FLOAT_EQ(material.reflectivity, expected[i].reflectivity);
+        EXPECT_FLOAT_EQ(material.colour.r, expected[i].colour.r);
+        EXPECT_FLOAT_EQ(material.colour.g, expected[i].colour.g);
+        EXPECT_FLOAT_EQ(material.colour.b, expected[i].colour.b);
+        EXPECT_EQ(material.shadeless, 0);
+        EXPECT_EQ(material.castsShadow, 0);
+    }
+    EXPECT_EQ(model->diffuseNames, std::vector<std::string>{"wall.png"}) << "one entry for the shared image";
+    EXPECT_EQ(model->normalMapNames, std::vector<std::string>{"wall_n.png"});
+    EXPECT_EQ(model->alphaMapNames, std::vector<std::string>{"grate_a.png"});
+
+    // The door, corner by corner: position, texture coordinate as written (not flipped), normal.
+    const ImportedMesh& door = *model->meshes[0];
+    EXPECT_EQ(door.positions, (std::vector<float>{0, 0, -1, 4, 0, -1, 4, 3, -1}));
+    EXPECT_EQ(door.texCoords, (std::vector<float>{0.25f, 0.75f, 1, 0, 1, 1}));
+    EXPECT_EQ(door.normals, (std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1}));
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(door.tangents[k * 3 + 2], 0.0f, 1e-5) << "tangents lie in the face";
+    }
+    EXPECT_EQ(door.box.min, glm::vec3(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(door.box.max, glm::vec3(4.0f, 3.0f, -1.0f));
+    EXPECT_EQ(door.box.size, glm::vec3(4.0f, 3.0f, 0.0f));
+
+    EXPECT_EQ(model->findMesh("Door1"), model->meshes[0]);
+    EXPECT_EQ(model->findMesh("Wall"), model->meshes[1]) << "the first match";
+    EXPECT_EQ(model->findMesh("Grate"), model->meshes[2]) << "anywhere in the name";
+    EXPECT_EQ(model->findMesh("wall"), nullptr) << "case-sensitive";
+    EXPECT_EQ(model->findMesh("Spawn"), nullptr) << "markers are no meshes";
+    delete model;
+}
+
+TEST(ModelImporterTest, NodeWithTwoMaterialsGivesTwoMeshesAndBoxesCoverTheirCorners)
+{
+    ResFolder res;
+    res.write("crate.obj", "mtllib crate.mtl\n"
+                           "v -1 -2 -3\nv 5 0 0\nv 0 7 1\nvt 0 0\nvn 0 1 0\n"
+                           "g Crate\nusemtl A\nf 1/1/1 2/1/1 3/1/1\nusemtl B\nf 3/1/1 2/1/1 1/1/1\n");
+    res.write("crate.mtl", "newmtl A\nKd 1 0 0\nnewmtl B\nKd 0 1 0\n");
+    Model* model = ModelImporter::importObj("crate");
+    ASSERT_EQ(model->meshes.size(), 2u);
+    EXPECT_EQ(model->meshes[0]->name, "Crate_A");
+    EXPECT_EQ(model->meshes[1]->name, "Crate_B");
+    EXPECT_EQ(model->materials[1]->colour, glm::vec3(0.0f, 1.0f, 0.0f));
+    for (const ImportedMesh* mesh : model->meshes) {
+        EXPECT_EQ(mesh->box.min, glm::vec3(-1.0f, -2.0f, -3.0f));
+        EXPECT_EQ(mesh->box.max, glm::vec3(5.0f, 7.0f, 1.0f));
+        EXPECT_EQ(mesh->box.size, glm::vec3(6.0f, 9.0f, 4.0f));
+    }
+    EXPECT_TRUE(model->diffuseNames.empty());
+    delete model;
+}
+
+TEST(ModelImporterTest, TextureNamesMustStayInsideRes)
+{
+    ResFolder res;
+    std::filesystem::create_directories(res.root() + "/outside");
+    std::filesystem::create_directory_symlink(res.root() + "/outside", res.root() + "/res/link");
+    std::filesystem::create_directories(res.root() + "/res/textures");
+    std::filesystem::create_directory_symlink(res.root() + "/res/textures", res.root() + "/res/inner");
+    struct Case {
+        const char* name;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{"wall.png", true}, Case{"textures/wall.png", true}, Case{"a..b.png", true}, Case{"./wall.png", true},
+          Case{"inner/wall.png", true}, Case{"new/folder/x.png", true}, Case{"../secret.png", false}, Case{"..", false},
+          Case{"textures/../../x.png", false}, Case{"textures/../wall.png", false}, Case{"..\\x.png", false},
+          Case{"/etc/passwd", false}, Case{"\\x.png", false}, Case{"link/x.png", false}, Case{"link", false}}) {
+        EXPECT_EQ(ModelImporter::staysInResources(c.name), c.allowed) << c.name;
+    }
+}
+
+// Runs `body` in a child process with standard input closed and returns its exit status and
+// what it wrote to standard output.
+struct ChildResult {
+    int status = -1;
+    std::string output;
+};
+
+ChildResult runInChild(const std::function<void()>& body)
+{
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    std::cout.flush();
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
+        body();
+        std::_Exit(99);
+    }
+    close(pipeFds[1]);
+    ChildResult result;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        result.output.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status)) {
+        result.status = WEXITSTATUS(status);
+    }
+    return result;
+}
+
+TEST(ModelImporterTest, MissingModelPrintsWaitsAndExitsWithMinusOne)
+{
+    ResFolder res;
+    ChildResult child = runInChild([] { ModelImporter::importObj("laser"); });
+    EXPECT_EQ(child.status, 255);
+    EXPECT_EQ(child.output, "Couldn't load model res/laser.obj!\nPress any key to continue . . . \n");
+}
+
+TEST(ModelImporterTest, MeshWithoutNormalsExitsAtOnceWithoutWaiting)
+{
+    ResFolder res;
+    res.write("flat.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\no Flat\nf 1/1 2/1 3/1\n");
+    ChildResult child = runInChild([] { ModelImporter::importObj("flat"); });
+    EXPECT_EQ(child.status, 255);
+    EXPECT_EQ(child.output, "Mesh res/flat.obj has no normals!\n");
+}
+
+struct FailureCase {
+    const char* label;
+    const char* obj;
+    ImportFailure failure;
+    const char* message;
+};
+
+class ReadObjFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReadObjFailureTest, ReportsTheLineAndBuildsNoModel)
+{
+    const FailureCase& c = GetParam();
+    ResFolder res;
+    if (c.obj) {
+        res.write("bad.obj", c.obj);
+    }
+    LogCapture log;
+    ImportResult result = ModelImporter::readObj("res/bad.obj");
+    EXPECT_EQ(result.model, nullptr);
+    EXPECT_EQ(result.failure, c.failure);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(log.text(), "") << "the caller prints the line";
+    delete result.model;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ReadObjFailureTest,
+    ::testing::Values(FailureCase{"Missing", nullptr, ImportFailure::Unreadable, "Couldn't load model res/bad.obj!"},
+                      FailureCase{"NoNormals", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\no A\nf 1/1 2/1 3/1\n",
+                                  ImportFailure::BadMesh, "Mesh res/bad.obj has no normals!"},
+                      FailureCase{"NoTextureCoords", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\no A\nf 1//1 2//1 3//1\n",
+                                  ImportFailure::BadMesh, "Mesh res/bad.obj has no texture coords!"},
+                      // A good mesh first: what was built before the broken one is released again.
+                      FailureCase{
+                          "SecondMeshBroken",
+                          "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\no B\nf 1 2 3\n",
+                          ImportFailure::BadMesh, "Mesh res/bad.obj has no normals!"},
+                      // Lines that carry normals and texture coordinates get no tangents.
+                      FailureCase{"LinesWithNormals",
+                                  "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\nl 1/1 2/1\n",
+                                  ImportFailure::BadMesh, "Mesh res/bad.obj has no tangents!"},
+                      FailureCase{"Points", "v 0 0 0\nv 1 0 0\nv 0 1 0\no A\np 1 2 3\n", ImportFailure::BadMesh,
+                                  "Mesh res/bad.obj has no normals!"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+
+// A scene built by hand: the face checks guard what Assimp's own post-processing normally
+// rules out, so only a hand-made scene can show them.
+struct HandScene {
+    HandScene(unsigned int corners, unsigned int badIndex)
+    {
+        scene.mRootNode = new aiNode("root");
+        aiNode* child = new aiNode("Thing");
+        scene.mRootNode->addChildren(1, &child);
+        child->mNumMeshes = 1;
+        child->mMeshes = new unsigned int[1]{0};
+        aiMesh* mesh = new aiMesh();
+        mesh->mNumVertices = 3;
+        mesh->mVertices = new aiVector3D[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh->mNormals = new aiVector3D[3]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        mesh->mTangents = new aiVector3D[3]{{1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+        mesh->mBitangents = new aiVector3D[3]{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+        mesh->mTextureCoords[0] = new aiVector3D[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh->mNumUVComponents[0] = 2;
+        mesh->mNumFaces = 2;
+        mesh->mFaces = new aiFace[2];
+        mesh->mFaces[0].mNumIndices = 3;
+        mesh->mFaces[0].mIndices = new unsigned int[3]{0, 1, 2};
+        mesh->mFaces[1].mNumIndices = corners;
+        mesh->mFaces[1].mIndices = new unsigned int[corners];
+        for (unsigned int c = 0; c < corners; ++c) {
+            mesh->mFaces[1].mIndices[c] = c == 1 ? badIndex : c % 3;
+        }
+        mesh->mMaterialIndex = 5;  // no such material: an unnamed one with defaults
+        scene.mNumMeshes = 1;
+        scene.mMeshes = new aiMesh* [1] { mesh };
+    }
+
+    aiScene scene;
+};
+
+TEST(ModelImporterTest, FacesWithFewerThanThreeCornersOrStrayCornersAreRefused)
+{
+    struct Case {
+        unsigned int corners;
+        unsigned int secondCorner;
+        bool accepted;
+    };
+    for (const Case& c : {Case{3, 1, true}, Case{4, 1, true}, Case{2, 1, false}, Case{1, 1, false}, Case{0, 1, false},
+                          Case{3, 3, false}, Case{3, 0xffffffffu, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.corners << " corners, second " << c.secondCorner);
+        HandScene hand(c.corners, c.secondCorner);
+        ImportResult result = ModelImporter::buildModel(hand.scene, "res/hand.obj");
+        if (c.accepted) {
+            ASSERT_NE(result.model, nullptr);
+            ASSERT_EQ(result.model->meshes.size(), 1u);
+            EXPECT_EQ(result.model->meshes[0]->name, "Thing_");
+            EXPECT_EQ(result.model->meshes[0]->indices.size(), 6u) << "three corners of every face";
+            EXPECT_EQ(result.model->materials[0]->shineDamper, 1.0f);
+            EXPECT_EQ(result.model->meshes[0]->diffuseIndex, -1);
+        } else {
+            EXPECT_EQ(result.model, nullptr);
+            EXPECT_EQ(result.failure, ImportFailure::BadMesh);
+            EXPECT_EQ(result.message, "Mesh res/hand.obj has faces that are not triangles!");
+        }
+        delete result.model;
+    }
+}
+
+TEST(ModelImporterTest, DrawnMeshWithoutTangentsIsRefusedLikeOneWithoutNormals)
+{
+    HandScene hand(3, 1);
+    aiMesh* mesh = hand.scene.mMeshes[0];
+    delete[] mesh->mTangents;
+    mesh->mTangents = nullptr;
+    ImportResult result = ModelImporter::buildModel(hand.scene, "res/hand.obj");
+    EXPECT_EQ(result.model, nullptr);
+    EXPECT_EQ(result.failure, ImportFailure::BadMesh);
+    EXPECT_EQ(result.message, "Mesh res/hand.obj has no tangents!");
+
+    // A marker needs none of it: only positions are read, and none give the origin.
+    hand.scene.mRootNode->mChildren[0]->mName = aiString("Spawn_Thing");
+    delete[] mesh->mVertices;
+    mesh->mVertices = nullptr;
+    result = ModelImporter::buildModel(hand.scene, "res/hand.obj");
+    ASSERT_NE(result.model, nullptr);
+    ASSERT_EQ(result.model->spawnMarkers.size(), 1u);
+    EXPECT_EQ(result.model->spawnMarkers[0]->position, glm::vec3(0.0f));
+    EXPECT_TRUE(result.model->meshes.empty());
+    delete result.model;
+}
+
+TEST(ModelImporterTest, MeshWithoutFacesGivesEmptyArraysAndAnEmptyBox)
+{
+    HandScene hand(3, 1);
+    aiMesh* mesh = hand.scene.mMeshes[0];
+    mesh->mNumFaces = 0;
+    ImportResult result = ModelImporter::buildModel(hand.scene, "res/hand.obj");
+    ASSERT_NE(result.model, nullptr);
+    const ImportedMesh& imported = *result.model->meshes[0];
+    EXPECT_TRUE(imported.positions.empty());
+    EXPECT_TRUE(imported.indices.empty());
+    EXPECT_EQ(imported.box.min, glm::vec3(3.4028235e38f));
+    EXPECT_EQ(imported.box.max, glm::vec3(-3.4028235e38f));
+    delete result.model;
+}
+
+}  // namespace
