@@ -3,8 +3,6 @@
 // names, markers and materials the game looks up; the level's walls close every room; and the
 // generator makes the same bytes on every run.
 #include <FreeImage.h>
-#include <assimp/Importer.hpp>
-#include <assimp/scene.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +19,11 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/Model.h"
+#include "engine/ModelImporter.h"
+#include "engine/ModelPart.h"
+#include "fontRendering/FontFile.h"
 
 #include "assetgen/quellmarine/FontLayout.h"
 #include "assetgen/quellmarine/HudLayout.h"
@@ -82,13 +85,14 @@ LoadedImage loadImage(const std::string& path)
 bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // ----------------------------------------------------------------------------------------------
-// Models, imported under the game's rules: the flags the game passes, only the root's direct
-// children, "Spawn_" nodes as markers at the mean of their vertices, mesh names node "_" material.
+// Models, imported by the game's own importer and kept as plain records: mesh names (node "_"
+// material), their textures, positions per face corner, and the spawn markers.
 
 struct MeshRecord {
     std::string name, node, material;
     bool hasNormals = false, hasTexCoords = false, hasPositions = false;
     std::string diffuse, normalMap, alphaMap;
+    float shineDamper = 0, reflectivity = 0;
     std::vector<glm::vec3> positions;  // per face corner, three per triangle
     glm::vec3 min{1e30f}, max{-1e30f};
 };
@@ -102,6 +106,7 @@ struct ImportedModel {
     bool ok = false;
     std::vector<MeshRecord> meshes;
     std::vector<Marker> markers;
+    std::map<std::string, std::string> foundByGame;  // Model::findMesh of the lookup texts below
 
     const MeshRecord* findMesh(const std::string& text) const
     {
@@ -124,63 +129,52 @@ struct ImportedModel {
     }
 };
 
-std::string textureOf(const aiMaterial* material, aiTextureType type)
-{
-    aiString path;
-    if (material->GetTextureCount(type) == 0 || material->GetTexture(type, 0, &path) != AI_SUCCESS) {
-        return {};
-    }
-    return path.C_Str();
-}
-
+// Through the game's own importer (the same reading importObj does, without ending the process on
+// a failure).
 ImportedModel importModel(const std::string& name)
 {
     ImportedModel model;
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(inRes(name + ".obj"), 0x800B);
-    if (!scene || !scene->mRootNode) {
+    ModelImporter::ImportResult result = ModelImporter::readObj(inRes(name + ".obj"));
+    if (!result.model) {
+        ADD_FAILURE() << result.message;
         return model;
     }
     model.ok = true;
-    for (unsigned c = 0; c < scene->mRootNode->mNumChildren; ++c) {
-        const aiNode* node = scene->mRootNode->mChildren[c];
-        std::string nodeName = node->mName.C_Str();
-        for (unsigned k = 0; k < node->mNumMeshes; ++k) {
-            const aiMesh* mesh = scene->mMeshes[node->mMeshes[k]];
-            if (nodeName.rfind("Spawn_", 0) == 0) {
-                glm::vec3 sum(0);
-                float inverse = mesh->mNumVertices ? 1.0f / static_cast<float>(mesh->mNumVertices) : 0.0f;
-                for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
-                    sum += glm::vec3(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z) * inverse;
-                }
-                model.markers.push_back({nodeName, sum});
-                continue;
-            }
-            const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
-            aiString materialName;
-            material->Get(AI_MATKEY_NAME, materialName);
-            MeshRecord record;
-            record.node = nodeName;
-            record.material = materialName.C_Str();
-            record.name = nodeName + "_" + record.material;
-            record.hasNormals = mesh->HasNormals() && mesh->mNumVertices > 0;
-            record.hasTexCoords = mesh->HasTextureCoords(0);
-            record.hasPositions = mesh->HasPositions();
-            record.diffuse = textureOf(material, aiTextureType_DIFFUSE);
-            record.normalMap = textureOf(material, aiTextureType_HEIGHT);
-            record.alphaMap = textureOf(material, aiTextureType_OPACITY);
-            for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-                for (unsigned corner = 0; corner < mesh->mFaces[f].mNumIndices; ++corner) {
-                    const aiVector3D& p = mesh->mVertices[mesh->mFaces[f].mIndices[corner]];
-                    glm::vec3 v(p.x, p.y, p.z);
-                    record.positions.push_back(v);
-                    record.min = glm::min(record.min, v);
-                    record.max = glm::max(record.max, v);
-                }
-            }
-            model.meshes.push_back(record);
+    const Model& imported = *result.model;
+    auto nameAt = [](const std::vector<std::string>& names, int32_t index) {
+        return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)]
+                                                                      : std::string();
+    };
+    for (const ImportedMesh* mesh : imported.meshes) {
+        MeshRecord record;
+        record.name = mesh->name;
+        record.material = imported.materials.at(static_cast<size_t>(mesh->materialIndex))->name;
+        record.node = record.name.substr(0, record.name.size() - record.material.size() - 1);
+        record.shineDamper = imported.materials.at(static_cast<size_t>(mesh->materialIndex))->shineDamper;
+        record.reflectivity = imported.materials.at(static_cast<size_t>(mesh->materialIndex))->reflectivity;
+        size_t vertices = mesh->positions.size() / 3;
+        record.hasPositions = vertices > 0;
+        record.hasNormals = mesh->normals.size() == vertices * 3 && vertices > 0;
+        record.hasTexCoords = mesh->texCoords.size() == vertices * 2 && vertices > 0;
+        record.diffuse = nameAt(imported.diffuseNames, mesh->diffuseIndex);
+        record.normalMap = nameAt(imported.normalMapNames, mesh->normalIndex);
+        record.alphaMap = nameAt(imported.alphaMapNames, mesh->alphaIndex);
+        for (size_t v = 0; v < vertices; ++v) {
+            glm::vec3 p(mesh->positions[3 * v], mesh->positions[3 * v + 1], mesh->positions[3 * v + 2]);
+            record.positions.push_back(p);
+            record.min = glm::min(record.min, p);
+            record.max = glm::max(record.max, p);
         }
+        model.meshes.push_back(record);
     }
+    for (const char* text : {"Door1", "Door2", "Wall", "Ceiling", "Floor"}) {
+        const ImportedMesh* found = imported.findMesh(text);
+        model.foundByGame[text] = found ? found->name : std::string();
+    }
+    for (const SpawnMarker* marker : imported.getSpawnMarkers()) {
+        model.markers.push_back({marker->name, marker->position});
+    }
+    delete result.model;
     return model;
 }
 
@@ -523,6 +517,40 @@ TEST(QuellmarineAssets, FontRectanglesHoldWhiteInkInsideTheirPaddingAndNothingEl
     }
 }
 
+// The game's own reader takes the description without complaint, and the texts the game shows
+// fit on their line at the size it shows them (4.0, line width 1.0 of the window): a word wider
+// than the line would be left out.
+TEST(QuellmarineAssets, GameReadsTheFontAndItsTextsFitTheirLines)
+{
+    std::ifstream in(inRes("Halo3.fnt"), std::ios::binary);
+    ASSERT_TRUE(in);
+    fontRendering::FontFile font(in, "Halo3");
+    ASSERT_EQ(font.failure(), "");
+    EXPECT_EQ(font.padding, (std::vector<int32_t>{3, 3, 3, 3}));
+    EXPECT_GT(font.getSpaceWidth(), 0.0);
+    const double fontSize = 4.0;
+    for (const std::string text : {"GAME OVER", "YOU WIN", "10", "0123456789"}) {
+        double lineWidth = 0;
+        for (char c : text) {
+            if (c == ' ') {
+                lineWidth += font.getSpaceWidth() * fontSize;
+                continue;
+            }
+            const fontRendering::Glyph* glyph = font.getGlyph(c);
+            ASSERT_NE(glyph, nullptr) << "'" << c << "' of " << text;
+            EXPECT_GT(glyph->quadWidth, 0.0);
+            EXPECT_GT(glyph->quadHeight, 0.0);
+            EXPECT_GE(glyph->xTexture, 0.0);
+            EXPECT_LE(glyph->xTexture + glyph->xTextureSize, 1.0);
+            EXPECT_GE(glyph->yTexture, 0.0);
+            EXPECT_LE(glyph->yTexture + glyph->yTextureSize, 1.0);
+            lineWidth += glyph->xAdvance * fontSize;
+        }
+        EXPECT_LT(lineWidth, 0.9) << text;
+        EXPECT_GT(lineWidth, 0.02) << text;
+    }
+}
+
 // ----------------------------------------------------------------------------------------------
 // Models.
 
@@ -549,8 +577,12 @@ TEST(QuellmarineAssets, LevelHasTheNamesMarkersAndMaterialsTheGameLooksUp)
     ASSERT_TRUE(level.ok);
     for (const char* word : {"Wall", "Ceiling", "Floor"}) {
         EXPECT_NE(level.findMesh(word), nullptr) << word;
+        EXPECT_FALSE(level.foundByGame[word].empty()) << word;
     }
     for (const MeshRecord& m : level.meshes) {
+        EXPECT_GE(m.shineDamper, 1.0f) << m.name;
+        EXPECT_GE(m.reflectivity, 0.0f) << m.name;
+        EXPECT_LE(m.reflectivity, 1.0f) << m.name;
         EXPECT_FALSE(containsAny(m.material, {"Wall", "Ceiling", "Floor", "Door1", "Door2", "Gear1", "Gear2"}))
             << "material " << m.material << " would change what the game's name lookups find";
     }
@@ -567,6 +599,7 @@ TEST(QuellmarineAssets, LevelHasTheNamesMarkersAndMaterialsTheGameLooksUp)
         SCOPED_TRACE(place->doorName);
         const MeshRecord* door = level.findMesh(place->doorName);
         ASSERT_NE(door, nullptr);
+        EXPECT_EQ(level.foundByGame[place->doorName], door->name);
         EXPECT_EQ(door->node, place->doorName) << "the first mesh naming the door is the door leaf";
         // The game slides the leaf 0.9 x its depth along z: 1.8 units for a 2-unit doorway.
         EXPECT_NEAR(door->max.z - door->min.z, 2.0f, 1e-4f);
@@ -719,8 +752,11 @@ TEST(QuellmarineAssets, SpotLightReachesTheFirstEnemiesAndTheFloorAheadOfThePlay
     std::vector<std::pair<std::string, glm::vec3>> targets = {
         {"enemy 1", glm::vec3(layout::enemySpawns[0].x, layout::enemySpawns[0].y, layout::enemySpawns[0].z)},
         {"enemy 2", glm::vec3(layout::enemySpawns[1].x, layout::enemySpawns[1].y, layout::enemySpawns[1].z)},
-        {"floor ahead", glm::vec3(layout::playerSpawn.x, 0.05f, layout::playerSpawn.z + 4)},
     };
+    for (float ahead : {2.0f, 4.0f, 6.0f}) {
+        targets.push_back({"floor " + std::to_string(ahead) + " ahead",
+                           glm::vec3(layout::playerSpawn.x, 0.05f, layout::playerSpawn.z + ahead)});
+    }
     for (const auto& [name, target] : targets) {
         glm::vec3 toTarget = target - light;
         float distance = glm::length(toTarget);

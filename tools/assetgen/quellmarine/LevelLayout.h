@@ -28,19 +28,19 @@
 //                         | E |   |           #       #     |
 //                         |   |   |                         |
 //                         |   |   |     E                   |
-//                         |   |   |               R         |
+//                         |   |   |               R       # |
 //                         |   |----                         |
 //                         |       |                         |
-//                         |-------1     S     #       #     |
+//                         |-------1     S                   |
 //                                 |                         |
-//                                 |               G     *   |
+//                                 |           #   G     *   |
 //                                 | c                     c |
 //                                 |-------------------------|
 //
 // Rooms (wall centre lines):
 // - reactor hall: x 6..32, z -38..-12, ceiling at y = 20, above the red spot light 0 at
 //   (27.89843, 17.9, -34.0728) that drives the shadow map; four pillars (1.2 x 1.2) at
-//   (18, -18), (26, -18), (18, -30) and (26, -30) and the reactor column (radius 1.6) at
+//   (18, -18), (26, -18), (18, -33) and (30, -24) and the reactor column (radius 1.6) at
 //   (22, -24) cast its shadows across the floor (none falls on enemy 1 or 2 at the start); crates
 //   stand in the corners.
 // - corridor A: x -2..6, z -31..-27, from Door1 (in the hall's west wall x = 6) westwards.
@@ -93,7 +93,7 @@ constexpr Area bounds{-24.2f, -38.2f, 32.2f, 10.2f};
 
 // Hall furniture, all part of the collision mesh: four pillars and the reactor column between
 // them (floor to ceiling), and cargo crates (cubes; `y` is the height of their base).
-constexpr Point pillars[4] = {{18, 0, -18}, {26, 0, -18}, {18, 0, -30}, {26, 0, -30}};
+constexpr Point pillars[4] = {{18, 0, -18}, {26, 0, -18}, {18, 0, -33}, {30, 0, -24}};
 constexpr float pillarHalf = 0.6f;
 constexpr Point reactorCentre{22, 0, -24};
 constexpr float reactorRadius = 1.6f;

@@ -83,7 +83,7 @@ Surface makeWallPanels()
     // rivets and, on alternate panels, a vent grille or a row of indicator lights.
     const int size = 512;
     Surface t = makeSurface(size, size);
-    Color metal = rgb(128, 136, 146), metalDark = rgb(84, 90, 100), seam = rgb(30, 32, 36);
+    Color metal = rgb(176, 180, 186), metalDark = rgb(122, 126, 134), seam = rgb(36, 38, 42);
     Color lightOn = rgb(90, 230, 255), lightRim = rgb(40, 60, 70);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -167,7 +167,7 @@ Surface makeFloorGrate()
     // 512 pixels for 2 units: a deck plate with a solid rim and a grating of bars over a dark pit.
     const int size = 512;
     Surface t = makeSurface(size, size);
-    Color bar = rgb(118, 122, 126), barTop = rgb(160, 164, 166), pit = rgb(14, 16, 20), rim = rgb(92, 96, 104);
+    Color bar = rgb(150, 154, 158), barTop = rgb(206, 208, 210), pit = rgb(34, 36, 40), rim = rgb(132, 136, 142);
     Color hazard = rgb(214, 170, 40);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -394,7 +394,6 @@ Surface makeGearFace()
         for (int x = 0; x < size; ++x) {
             float u = (x + 0.5f) / size - 0.5f, v = (y + 0.5f) / size - 0.5f;
             float r = std::sqrt(u * u + v * v) * 2;  // 1 at the tips of the teeth
-            float a = std::atan2(v, u);
             float ring = std::sin(r * 60.0f) * 0.5f + 0.5f;
             Color c = mixColor(brassDark, brass, 0.6f + 0.25f * ring);
             float height = 0.6f;
@@ -419,7 +418,6 @@ Surface makeGearFace()
                 c = shade(c, 0.85f);
                 height = 0.5f;
             }
-            (void)a;
             t.colour.at(x, y) = Color(c.r, c.g, c.b, 1);
             t.height.at(x, y) = clamp01(height);
         }
@@ -452,12 +450,10 @@ Surface makePyramidSkin()
             float tone = 0.8f + 0.2f * ((id & 255) / 255.0f);
             Color c = shade(mixColor(stoneDark, stone, 0.5f + 0.5f * grain), tone);
             float height = 0.7f;
-            float seam = std::min(seamV * 9 * 0.5f, seamU * 6 * 0.5f / 6.0f * 9.0f);  // comparable widths
             if (seamV < 0.06f || seamU < 0.04f) {
                 c = mixColor(seamGlow, c, std::min(seamV / 0.06f, seamU / 0.04f));
                 height = 0.35f;
             }
-            (void)seam;
             if (front) {
                 // The eye, centred at (0.5, 0.36) of the face square, 0.46 wide.
                 float ex = (fu - 0.5f) / 0.23f, ey = (v - 0.36f) / 0.23f;
@@ -506,10 +502,9 @@ Surface makePowerUpSkin()
             float fu = fract(u * 2);
             Color c;
             float height;
-            // Each half holds a facet triangle: base along v = 0, apex at (centre, 1).
-            float inside = v - std::fabs(fu - 0.5f) * 2 * (1 - v) * 0 ;
-            (void)inside;
-            float edge = std::min(v, 1 - std::fabs(fu - 0.5f) * 2 - v * 0.0f);
+            // Each half holds a facet triangle: base along v = 0, apex at (centre, 1). A bright rim
+            // runs along its three edges.
+            float edge = std::min(v, (1 - v - std::fabs(fu - 0.5f) * 2) * 0.45f);
             if (u < 0.5f) {
                 float band = std::sin(v * 40) * 0.5f + 0.5f;
                 c = mixColor(goldDark, gold, 0.6f + 0.4f * band);
@@ -520,7 +515,7 @@ Surface makePowerUpSkin()
                 height = 0.5f + 0.2f * sparkle;
             }
             if (edge < 0.04f) {
-                c = mixColor(rgb(255, 250, 210), c, edge / 0.04f);
+                c = mixColor(rgb(255, 250, 210), c, clamp01(edge / 0.04f));
                 height += 0.1f;
             }
             t.colour.at(x, y) = Color(c.r, c.g, c.b, 1);

@@ -1,0 +1,112 @@
+#include "shadows/ShadowMapPass.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Light.h"
+#include "engine/ModelPart.h"
+#include "engine/RenderTarget.h"
+#include "entities/Entity.h"
+#include "game/Settings.h"
+
+namespace shadows {
+
+ShadowCasterRenderer::ShadowCasterRenderer(ShadowShader* shadowShader, const glm::mat4& matrix)
+    : projectionView(matrix), shader(shadowShader)
+{
+}
+
+void ShadowCasterRenderer::render(const EntityBatches& batches)
+{
+    for (const auto& [part, entities] : batches) {
+        glBindVertexArray(part->mesh->vao);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glActiveTexture(GL_TEXTURE0);
+        bool twoSided = false;
+        if (transparencyOff || part->textures == nullptr) {
+            glBindTexture(GL_TEXTURE_2D, defaultAlphaMap);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, part->textures->alphaMap);
+            // A part with holes casts from both sides.
+            if (part->textures->alphaMap != defaultAlphaMap) {
+                glDisable(GL_CULL_FACE);
+                twoSided = true;
+            }
+        }
+        for (const entities::Entity* entity : entities) {
+            shaders::ShaderProgram::loadMatrix(shader->mvpMatrixLocation, projectionView * entity->modelMatrix);
+            glDrawElements(GL_TRIANGLES, part->mesh->count, GL_UNSIGNED_INT, nullptr);
+        }
+        if (twoSided) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+    }
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glBindVertexArray(0);
+}
+
+ShadowMapPass::ShadowMapPass()
+{
+    shader = new ShadowShader();
+    shader->bindAttributeLocations();
+    shader->link();
+    shader->validate();
+    shader->queryUniformLocations();
+    target = new RenderTarget(true, false, shadowMapSize, shadowMapSize, {GL_RGBA}, {GL_UNSIGNED_BYTE});
+    casterRenderer = new ShadowCasterRenderer(shader, projectionView);
+    offset = createOffsetMatrix();
+}
+
+ShadowMapPass::~ShadowMapPass()
+{
+    shader->release();
+    delete casterRenderer;
+    delete target;
+    delete shader;
+}
+
+void ShadowMapPass::update(const Light& light)
+{
+    updateProjection(light);
+    updateLightView(light);
+    projectionView = projection * lightView;
+    casterRenderer->projectionView = projectionView;
+}
+
+void ShadowMapPass::updateProjection(const Light& light)
+{
+    projection = glm::perspective(light.coneAngle * 2.0f * 0.017453292f, 1.0f, 0.1f, shadowDistance);
+}
+
+void ShadowMapPass::updateLightView(const Light& light)
+{
+    lightView = glm::lookAt(light.position, light.position + light.coneDirection, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+glm::mat4 ShadowMapPass::createOffsetMatrix()
+{
+    glm::mat4 matrix(1.0f);
+    matrix = glm::translate(matrix, glm::vec3(0.5f));
+    matrix = glm::scale(matrix, glm::vec3(0.5f));
+    return matrix;
+}
+
+glm::mat4 ShadowMapPass::getToShadowMapSpaceMatrix() const
+{
+    return offset * projectionView;
+}
+
+void ShadowMapPass::render(const EntityBatches& batches)
+{
+    target->bind();
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shader->program);
+    casterRenderer->render(batches);
+    glUseProgram(0);
+    target->unbind();
+}
+
+}  // namespace shadows

@@ -1,0 +1,99 @@
+#include "shadows/ShadowMapPass.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "../engine/RenderFixtures.h"
+#include "engine/Light.h"
+
+using rendertest::SceneRendererTest;
+
+namespace {
+
+glm::vec3 project(const glm::mat4& matrix, const glm::vec3& point)
+{
+    const glm::vec4 p = matrix * glm::vec4(point, 1.0f);
+    return glm::vec3(p) / p.w;
+}
+
+// The game's first light: its cone axis lands on the middle of the map, deeper the farther out.
+TEST_F(SceneRendererTest, ShadowMatrixMapsTheLightsAxisToTheMiddleWithRisingDepth)
+{
+    const Light light(glm::vec3(27.89843f, 17.9f, -34.0728f), glm::vec3(1, 0, 0), glm::vec3(1.0f, 0.005f, 0.001f),
+                      45.0f, glm::normalize(glm::vec3(-1, -1, 1)));
+    shadows::ShadowMapPass* pass = renderer->shadowPass;
+    EXPECT_EQ(pass->getToShadowMapSpaceMatrix(), pass->offset);
+    pass->update(light);
+    const glm::mat4 toShadow = pass->getToShadowMapSpaceMatrix();
+    float previous = -1.0f;
+    for (float d : {0.2f, 1.0f, 10.0f, 50.0f, 99.0f}) {
+        const glm::vec3 t = project(toShadow, light.position + light.coneDirection * d);
+        EXPECT_NEAR(t.x, 0.5f, 1e-4f) << d;
+        EXPECT_NEAR(t.y, 0.5f, 1e-4f) << d;
+        EXPECT_GT(t.z, 0.0f) << d;
+        EXPECT_LT(t.z, 1.0f) << d;
+        EXPECT_GT(t.z, previous) << d;
+        previous = t.z;
+    }
+    // A 45-degree cone gives a 90-degree view: a point 45 degrees off the axis, up, lies on the top edge.
+    const glm::vec3 side = glm::normalize(glm::cross(light.coneDirection, glm::vec3(0, 1, 0)));
+    const glm::vec3 up = glm::normalize(glm::cross(side, light.coneDirection));
+    const glm::vec3 edge = project(toShadow, light.position + (light.coneDirection + up) * 10.0f);
+    EXPECT_NEAR(edge.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(edge.x, 0.5f, 1e-4f);
+    EXPECT_EQ(pass->casterRenderer->projectionView, pass->projectionView);
+}
+
+TEST_F(SceneRendererTest, OffsetMatrixTakesClipSpaceToTextureSpace)
+{
+    const glm::mat4 offset = shadows::ShadowMapPass::createOffsetMatrix();
+    EXPECT_EQ(project(offset, glm::vec3(-1.0f)), glm::vec3(0.0f));
+    EXPECT_EQ(project(offset, glm::vec3(1.0f)), glm::vec3(1.0f));
+}
+
+// A caster between the spot light and a wall writes its depth into the map, and the wall behind it
+// is darker there than beside the shadow.
+TEST_F(SceneRendererTest, CasterShadowsTheWallBehindIt)
+{
+    ModelPart* wallPart = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f), false, true));
+    ModelPart* blockerPart = keep(rendertest::makeSquarePart(loader, 0.5f, glm::vec3(1.0f), false, true));
+    // The light sits near the viewer and shines down -z; the blocker hangs between it and the wall.
+    const Light light(glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(1.0f, 0.0f, 0.0f), 40.0f,
+                      glm::vec3(0, 0, -1));
+    renderer->shadowPass->update(light);
+    entities::Entity* wall = place(wallPart, {0, 0, -10});
+    entities::Entity* blocker = place(blockerPart, {1.0f, 0, -4});
+    std::vector<entities::Entity*> roots = {wall, blocker};
+    renderer->renderShadowMap(roots);
+
+    // The map holds the blocker's depth in its middle region, the wall's elsewhere.
+    const auto mapDepth = [&](int x, int y) {
+        float depth = 0.0f;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->shadowPass->target->framebuffer);
+        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return depth;
+    };
+    const glm::mat4 toShadow = renderer->shadowPass->getToShadowMapSpaceMatrix();
+    const glm::vec3 onBlocker = project(toShadow, glm::vec3(1.0f, 0.0f, -4.0f));
+    const glm::vec3 onWall = project(toShadow, glm::vec3(-1.0f, 0.0f, -10.0f));
+    EXPECT_NEAR(mapDepth(static_cast<int>(onBlocker.x * 256), static_cast<int>(onBlocker.y * 256)), onBlocker.z, 1e-4f);
+    EXPECT_NEAR(mapDepth(static_cast<int>(onWall.x * 256), static_cast<int>(onWall.y * 256)), onWall.z, 1e-4f);
+
+    // Only the blocker's square is hidden from the light: the viewer sees a dark patch behind it.
+    renderer->renderFrom(glm::mat4(1.0f), glm::vec3(0.0f), {light}, {wall});
+    const glm::mat4 clip = renderer->projection;
+    const glm::vec3 shadowed = project(clip, glm::vec3(2.5f, 0.0f, -10.0f));  // behind the blocker from the light
+    const glm::vec3 open = project(clip, glm::vec3(-2.5f, 0.0f, -10.0f));
+    const auto pixelOf = [](const glm::vec3& ndc) {
+        return glm::ivec2(static_cast<int>((ndc.x * 0.5f + 0.5f) * 128), static_cast<int>((ndc.y * 0.5f + 0.5f) * 96));
+    };
+    const glm::ivec2 a = pixelOf(shadowed);
+    const glm::ivec2 b = pixelOf(open);
+    const float dark = rendertest::readPixel(renderer->lightingOutput->framebuffer, 0, a.x, a.y)[0];
+    const float bright = rendertest::readPixel(renderer->lightingOutput->framebuffer, 0, b.x, b.y)[0];
+    EXPECT_LT(dark, 0.2f);
+    EXPECT_GT(bright, 0.8f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
