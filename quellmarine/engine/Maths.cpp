@@ -5,6 +5,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "game/FirstPersonPlayer.h"
+
 void buildModelMatrix(glm::mat4& matrix, const glm::vec3& position, float rotX, float rotY, float rotZ, float scale,
                       const glm::vec3& pivot)
 {
@@ -14,6 +16,20 @@ void buildModelMatrix(glm::mat4& matrix, const glm::vec3& position, float rotX, 
     matrix = glm::rotate(matrix, rotZ * degreesToRadians, glm::vec3(0.0f, 0.0f, 1.0f));
     matrix = glm::translate(matrix, -pivot);
     matrix = glm::scale(matrix, glm::vec3(scale));
+}
+
+void buildViewMatrix(glm::mat4& matrix, const FirstPersonPlayer& player, const glm::vec3& pitchAxis,
+                     const glm::vec3& yawAxis, const glm::vec3& rollAxis)
+{
+    const glm::vec3& start = player.startRotation;
+    matrix = glm::rotate(matrix, start.x * degreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
+    matrix = glm::rotate(matrix, start.y * degreesToRadians, glm::vec3(0.0f, 1.0f, 0.0f));
+    matrix = glm::rotate(matrix, start.z * degreesToRadians, glm::vec3(0.0f, 0.0f, 1.0f));
+    matrix = glm::rotate(matrix, player.pitch * degreesToRadians, pitchAxis);
+    matrix = glm::rotate(matrix, player.yaw * degreesToRadians, yawAxis);
+    matrix = glm::rotate(matrix, player.roll * degreesToRadians, rollAxis);
+    const btVector3& origin = player.body->getWorldTransform().getOrigin();
+    matrix = glm::translate(matrix, -glm::vec3(origin.x(), origin.y(), origin.z()));
 }
 
 namespace {

@@ -17,6 +17,18 @@ btQuaternion orientationOf(float rotX, float rotY, float rotZ)
     return q;
 }
 
+void createUprightBody(Entity& entity)
+{
+    const float mass = 1000.0f;
+    btVector3 inertia(0, 0, 0);
+    entity.shape->calculateLocalInertia(mass, inertia);
+    entity.body = new btRigidBody(mass, entity.motionState, entity.shape, inertia);
+    entity.body->setAngularFactor(btVector3(0, 0, 0));
+    entity.body->setFriction(1.5f);
+    entity.body->setActivationState(DISABLE_DEACTIVATION);
+    entity.body->setUserPointer(&entity);
+}
+
 namespace {
 
 btDefaultMotionState* makeMotionState(const glm::vec3& position, float rotX, float rotY, float rotZ)

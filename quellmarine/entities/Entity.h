@@ -75,4 +75,8 @@ public:
     BoundingBox box;  // in model coordinates; in world coordinates once a static entity is baked
 };
 
+// The body of things that stand upright on the level (enemies, power-ups): dynamic with mass 1000, never turned
+// by contacts, friction 1.5, never asleep, the entity as user pointer.
+void createUprightBody(Entity& entity);
+
 }  // namespace entities

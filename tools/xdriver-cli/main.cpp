@@ -15,6 +15,8 @@ int usage()
                          "       xdriver-cli wait-title-change <window> <current title> <timeout seconds>\n"
                          "       xdriver-cli screenshot <window|root> <file.png>\n"
                          "       xdriver-cli key <window> <keysym>\n"
+                         "       xdriver-cli key-down <window> <keysym>\n"
+                         "       xdriver-cli key-up <keysym>\n"
                          "       xdriver-cli close <window>\n");
     return 2;
 }
@@ -68,6 +70,17 @@ int main(int argc, char** argv)
             x.focus(window);
         }
         return x.tapKey(argv[3]) ? 0 : 1;
+    }
+    // A game that polls key state between frames misses a tap; it sees a key held across a poll.
+    if (command == "key-down" && argc == 4) {
+        xdriver::WindowId window = windowArgument(argv[2]);
+        if (window) {
+            x.focus(window);
+        }
+        return x.keyDown(argv[3]) ? 0 : 1;
+    }
+    if (command == "key-up" && argc == 3) {
+        return x.keyUp(argv[2]) ? 0 : 1;
     }
     if (command == "close" && argc == 3) {
         x.requestClose(windowArgument(argv[2]));

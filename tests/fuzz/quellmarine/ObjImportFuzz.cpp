@@ -50,6 +50,22 @@ private:
     std::map<std::string, std::string> files_;
 };
 
+// Assimp 5.2.5 writes through a null pointer when a material library names a texture before its
+// first "newmtl" (a fault of the library, not of our walk; the game's own libraries begin with
+// "newmtl"). Such inputs are skipped so that the fuzzer goes on exploring. Either file may be read
+// as a material library, so both are looked at, and more loosely than the library parses: any
+// texture keyword anywhere before the first line that begins with "newmtl".
+bool namesTextureBeforeFirstMaterial(const std::string& file)
+{
+    const size_t firstMaterial = file.compare(0, 6, "newmtl") == 0 ? 0 : file.find("\nnewmtl");
+    for (const char* word : {"map_", "bump", "disp", "norm", "refl"}) {
+        if (file.find(word) < firstMaterial) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void require(bool condition)
 {
     if (!condition) {
@@ -96,8 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string input(reinterpret_cast<const char*>(data), size);
     size_t cut = input.find(separator);
-    MemoryFiles files(input.substr(0, cut),
-                      cut == std::string::npos ? std::string() : input.substr(cut + separator.size()));
+    const std::string obj = input.substr(0, cut);
+    const std::string mtl = cut == std::string::npos ? std::string() : input.substr(cut + separator.size());
+    if (namesTextureBeforeFirstMaterial(obj) || namesTextureBeforeFirstMaterial(mtl)) {
+        return -1;  // not worth keeping in the corpus either
+    }
+    MemoryFiles files(obj, mtl);
     ModelImporter::ImportResult result = ModelImporter::readObj("model.obj", &files);
     if (result.model) {
         require(result.failure == ModelImporter::ImportFailure::None);

@@ -719,6 +719,14 @@ TEST(QuellmarineAssets, PlayerStartsFacingAnEnemyInTheSameRoomWithADoorNearby)
     EXPECT_GT(glm::dot(glm::normalize(toEnemy), glm::vec3(0, 0, 1)), 0.99f);
     float blocked = castRay(walls, player, glm::normalize(toEnemy));
     EXPECT_TRUE(blocked < 0 || blocked > distance) << "a wall stands between the player and enemy 1";
+    // The other enemies start out of sight (behind the reactor column or walls), so the first
+    // hostile shots at the player come from enemy 1 alone.
+    for (size_t i = 1; i < std::size(layout::enemySpawns); ++i) {
+        glm::vec3 other(layout::enemySpawns[i].x, layout::enemySpawns[i].y, layout::enemySpawns[i].z);
+        float reach = glm::distance(player, other);
+        float wall = castRay(walls, player, glm::normalize(other - player));
+        EXPECT_TRUE(wall > 0 && wall < reach) << "enemy " << i + 1 << " sees the spawn";
+    }
     // Door 1 is within a few steps, and nothing of the collision mesh stands in its doorway.
     glm::vec3 doorCentre(layout::door1.wallX, 1.5f, layout::door1.zCentre);
     EXPECT_LT(glm::distance(glm::vec2(player.x, player.z), glm::vec2(doorCentre.x, doorCentre.z)), 10.0f);

@@ -69,6 +69,11 @@ TEST_P(LoadTextureTest, UploadsOrGivesZero)
     writeImage(res, "colour32.png", FIF_PNG, 32, 4, 2, {10, 20, 30, 255}, {200, 100, 50, 128});
     writeImage(res, "grey.png", FIF_PNG, 24, 4, 2, {90, 90, 90, 255}, {100, 100, 100, 255});
     writeImage(res, "colour.tga", FIF_TARGA, 24, 4, 2, {10, 20, 30, 255}, {200, 100, 50, 255});
+    // 16 bits of grey a pixel: no conversion to 32 bits exists for it.
+    FIBITMAP* deep = FreeImage_AllocateT(FIT_UINT16, 4, 2);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_TRUE(FreeImage_Save(FIF_PNG, deep, (res.root() + "/res/grey16.png").c_str(), 0));
+    FreeImage_Unload(deep);
     res.write("broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\x01'));
     res.write("empty.png", "");
     res.write("notes.txt", "not an image at all\n");
@@ -115,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Images, LoadTextureTest,
                              TextureCase{"ByFileName", "colour.tga", false, true, GL_RGBA, {50, 100, 200, 255}},
                              TextureCase{"Greyscale", "grey.png", true, true, GL_ALPHA8, {100}},
                              TextureCase{"Colour32AsGreyscale", "colour32.png", true, true, GL_ALPHA8, {}},
-                             TextureCase{"Missing", "missing.png", false, false, 0, {}},
+                             TextureCase{"Grey16", "grey16.png", false, false, 0, {}},
+        TextureCase{"Missing", "missing.png", false, false, 0, {}},
                              TextureCase{"MissingGreyscale", "missing.png", true, false, 0, {}},
                              TextureCase{"Undecodable", "broken.png", false, false, 0, {}},
                              TextureCase{"UndecodableGreyscale", "broken.png", true, false, 0, {}},

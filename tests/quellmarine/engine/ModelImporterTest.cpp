@@ -284,26 +284,28 @@ TEST_P(ReadObjFailureTest, ReportsTheLineAndBuildsNoModel)
 
 INSTANTIATE_TEST_SUITE_P(
     Models, ReadObjFailureTest,
-    ::testing::Values(FailureCase{"Missing", nullptr, ImportFailure::Unreadable, "Couldn't load model res/bad.obj!"},
-                      FailureCase{"NoNormals", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\no A\nf 1/1 2/1 3/1\n",
-                                  ImportFailure::BadMesh, "Mesh res/bad.obj has no normals!"},
-                      FailureCase{"NoTextureCoords", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\no A\nf 1//1 2//1 3//1\n",
-                                  ImportFailure::BadMesh, "Mesh res/bad.obj has no texture coords!"},
-                      // A good mesh first: what was built before the broken one is released again.
-                      FailureCase{
-                          "SecondMeshBroken",
-                          "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\no B\nf 1 2 3\n",
-                          ImportFailure::BadMesh, "Mesh res/bad.obj has no normals!"},
-                      // Lines that carry normals and texture coordinates get no tangents.
-                      FailureCase{"LinesWithNormals",
-                                  "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\nl 1/1 2/1\n",
-                                  ImportFailure::BadMesh, "Mesh res/bad.obj has no tangents!"},
-                      FailureCase{"Points", "v 0 0 0\nv 1 0 0\nv 0 1 0\no A\np 1 2 3\n", ImportFailure::BadMesh,
-                                  "Mesh res/bad.obj has no normals!"}),
+    ::testing::Values(
+        FailureCase{"Missing", nullptr, ImportFailure::Unreadable, "Couldn't load model res/bad.obj!"},
+        FailureCase{"NoNormals", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\no A\nf 1/1 2/1 3/1\n", ImportFailure::BadMesh,
+                    "Mesh res/bad.obj has no normals!"},
+        FailureCase{"NoTextureCoords", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\no A\nf 1//1 2//1 3//1\n",
+                    ImportFailure::BadMesh, "Mesh res/bad.obj has no texture coords!"},
+        // A good mesh first: what was built before the broken one is released again.
+        FailureCase{"SecondMeshBroken",
+                    "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\no B\nf 1 2 3\n",
+                    ImportFailure::BadMesh, "Mesh res/bad.obj has no normals!"},
+        // Lines that carry normals and texture coordinates get no tangents.
+        FailureCase{"LinesWithNormals",
+                    "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\nl 1/1 2/1\n",
+                    ImportFailure::BadMesh, "Mesh res/bad.obj has no tangents!"},
+        // The importer makes a two-corner face of this and still calls the mesh one of triangles.
+        FailureCase{"FaceWithAnEmptyCorner", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 /1 3/1/1\n",
+                    ImportFailure::BadMesh, "Mesh res/bad.obj has faces that are not triangles!"},
+        FailureCase{"Points", "v 0 0 0\nv 1 0 0\nv 0 1 0\no A\np 1 2 3\n", ImportFailure::BadMesh,
+                    "Mesh res/bad.obj has no normals!"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
 
-// A scene built by hand: the face checks guard what Assimp's own post-processing normally
-// rules out, so only a hand-made scene can show them.
+// A scene built by hand, to set corner counts and stray corners exactly.
 struct HandScene {
     HandScene(unsigned int corners, unsigned int badIndex)
     {

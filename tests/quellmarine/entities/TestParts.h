@@ -14,11 +14,8 @@ public:
     TestParts() = default;
     ~TestParts()
     {
-        // Taken apart by hand while ModelPart's destructor is not linked in yet: the part owns its mesh.
         for (ModelPart* part : parts_) {
-            delete part->mesh;
-            part->name.~basic_string();
-            ::operator delete(part);
+            delete part;  // with its mesh
         }
     }
     TestParts(const TestParts&) = delete;

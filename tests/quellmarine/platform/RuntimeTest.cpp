@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
+#include <iostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,4 +63,58 @@ TEST(Runtime, ClockSourceCanBeReplacedAndRestored)
     EXPECT_EQ(runtime::clock(), 123456L);
     runtime::setClockSource(nullptr);
     EXPECT_LT(runtime::clock(), 123456L * 1000);
+}
+
+namespace {
+
+// Runs runtime::pause in a child whose standard input is closed (or, with `atEnd`, at its end)
+// and returns what the child printed; "TIMEOUT" when the pause did not return within the time.
+std::string pauseInChild(bool atEnd)
+{
+    int out[2];
+    if (pipe(out) != 0) {
+        return "PIPE";
+    }
+    std::cout.flush();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        dup2(out[1], 1);
+        close(0);
+        if (atEnd) {
+            open("/dev/null", O_RDONLY);  // takes descriptor 0
+        }
+        runtime::pause();
+        std::cout.flush();
+        _exit(0);
+    }
+    close(out[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        close(out[0]);
+        return "TIMEOUT";
+    }
+    std::string text;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    return text;
+}
+
+}  // namespace
+
+TEST(Runtime, PauseReturnsAtOnceWhenStandardInputIsClosedOrAtItsEnd)
+{
+    EXPECT_EQ(pauseInChild(false), "Press any key to continue . . . \n");
+    EXPECT_EQ(pauseInChild(true), "Press any key to continue . . . \n");
 }

@@ -23,11 +23,11 @@
 //                 |--------   |
 //                         |   |
 //                         |   |   |-------------------------|
-//                         |   |   |                     E c |
+//                         |   |   |                       c |
 //                         |   |   |                         |
 //                         | E |   |           #       #     |
 //                         |   |   |                         |
-//                         |   |   |     E                   |
+//                         |   |   |     E             E     |
 //                         |   |   |               R       # |
 //                         |   |----                         |
 //                         |       |                         |
@@ -52,7 +52,9 @@
 //
 // Route for a whole-round test: the player spawns in the hall at (12, 1.1, -29) and looks along
 // +z (start rotation (0, 180, 0)); enemy 1 stands 8 units straight ahead at (12, 1.3, -21) in the
-// same hall, in the red light, so a shot fired at once flies at it. Door1 is 6 units to the
+// same hall, in the red light, so a shot fired at once flies at it. It is the only enemy that sees
+// the spawn at the start (enemy 2 stands behind the reactor column, the others behind walls), so
+// the first hostile shots come from it alone, 3 to 5 seconds into the round. Door1 is 6 units to the
 // player's right (the west wall x = 6, doorway z -30..-28, centred on the spawn's z): W walks
 // north (+z) towards enemy 1; D strafes west towards Door1. After E the doorway is open for about
 // 7 seconds; beyond it corridor A, corridor B (enemy 3) and the control room (enemy 4) follow.
@@ -115,7 +117,7 @@ constexpr DoorPlace door2{"Door2", "Gear2", -10.0f, 1.0f, false};
 constexpr Point playerSpawn{12, 1.1f, -29};
 constexpr Point enemySpawns[5] = {
     {12, 1.3f, -21},   // hall, straight ahead of the player
-    {28, 1.3f, -15},   // hall, far corner
+    {25.6f, 1.3f, -22.2f},  // hall, behind the reactor column as seen from the spawn
     {0, 1.3f, -18},    // corridor B
     {-4, 1.3f, 3},     // control room
     {-17, 1.3f, 2},    // store room

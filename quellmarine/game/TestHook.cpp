@@ -1,0 +1,35 @@
+#include "game/TestHook.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/Log.h"
+#include "entities/Door.h"
+#include "game/FirstPersonPlayer.h"
+#include "game/GameWorld.h"
+
+void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
+{
+    static const bool enabled = [] {
+        const char* value = std::getenv("QUELLMARINE_TEST_HOOK_REPORT");
+        return value && std::strcmp(value, "1") == 0;
+    }();
+    if (!enabled) {
+        return;
+    }
+    const btVector3& p = player.body->getWorldTransform().getOrigin();
+    char line[256];
+    std::snprintf(line, sizeof line, "test hook: player %.3f %.3f %.3f ammo %d", p.x(), p.y(), p.z(),
+                  int(player.ammo));
+    std::string text = line;
+    int doorNumber = 0;
+    for (const entities::Entity* entity : world.entities) {
+        if (dynamic_cast<const entities::Door*>(entity)) {
+            std::snprintf(line, sizeof line, " door%d %.3f", ++doorNumber, entity->getPosition().z);
+            text += line;
+        }
+    }
+    logLine(text);
+}
