@@ -3,7 +3,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang libclang-rt-dev
   libglfw3-dev libglew-dev libglm-dev libbullet-dev libassimp-dev libfreeimage-dev
   libx11-dev libxi-dev libxtst-dev libxrandr-dev
   libgtest-dev libgmock-dev
@@ -39,17 +39,29 @@ build_targets() {
   cmake --build "$dir" -j"$(nproc)" --target "$@"
 }
 
-# Starts Xvfb on a free display number unless one is given; sets DISPLAY and XVFB_PID.
+# Starts Xvfb on a free display and returns once it accepts clients; sets DISPLAY and XVFB_PID.
+# Xvfb picks the number itself and writes it to -displayfd only when it is ready.
 start_xvfb() {
-  local n=99
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp +extension GLX +extension XInputExtension >/dev/null 2>&1 &
+  local numberFile
+  numberFile="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX +extension XInputExtension \
+    3>"$numberFile" >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+  local n=""
+  for _ in $(seq 1 300); do
+    if [ "$(wc -l <"$numberFile")" -ge 1 ]; then
+      n="$(tr -dc 0-9 <"$numberFile")"
+      break
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
+  rm -f "$numberFile"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start." >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
   export LIBGL_ALWAYS_SOFTWARE=1
 }
 

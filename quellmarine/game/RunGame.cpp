@@ -13,6 +13,7 @@
 #include "engine/Model.h"
 #include "engine/ModelImporter.h"
 #include "engine/ModelPart.h"
+#include "engine/SceneRenderer.h"
 #include "entities/AllSeeingEye.h"
 #include "entities/Door.h"
 #include "entities/Level.h"
@@ -135,7 +136,9 @@ void startUp(GameState& state)
     state.physics = new PhysicsEngine();
     state.world = new GameWorld();
 
-    // Default normal and alpha maps.
+    // Every part without maps of its own samples these, so they come before any model.
+    defaultNormalMap = state.loader->loadTexture("DefaultNormalMap.png", false);
+    defaultAlphaMap = state.loader->loadTexture("DefaultAlphaMap.png", true);
 
     // Before the scene renderer is built.
     shadowMapSize = state.configuration.shadowMapSize;
@@ -177,9 +180,17 @@ void startUp(GameState& state)
 
     // Scene renderer (with configuration.minLight and configuration.lightFactor), GUI renderer,
     // text renderer.
+    state.sceneRenderer =
+        new SceneRenderer(state.player, state.loader, state.configuration.minLight, state.configuration.lightFactor);
     createHudRenderers(state.hud, *state.loader);
 
-    // The two lights; the shadow pass is aimed once from the first.
+    // The two lights: a red spot light over the hall, which alone casts shadows, and a white
+    // light high above everything without a cone. The shadow pass is aimed once, from the first.
+    state.lights.emplace_back(glm::vec3(27.89843f, 17.9f, -34.0728f), glm::vec3(1.0f, 0.0f, 0.0f),
+                              glm::vec3(1.0f, 0.005f, 0.001f), 45.0f, glm::normalize(glm::vec3(-1.0f, -1.0f, 1.0f)));
+    state.lights.emplace_back(glm::vec3(0.0f, 50.0f, 0.0f), glm::vec3(1.0f, 1.0f, 1.0f), glm::vec3(1.0f, 0.01f, 0.005f),
+                              180.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+    state.sceneRenderer->shadowPass->update(state.lights[0]);
 
     // HUD textures and images.
     createHudImages(state.hud, *state.loader);
@@ -271,6 +282,10 @@ FrameOutcome runFrame(GameState& state)
     // Shadow pass and scene; the scene renderer tells how many root entities passed the
     // view-frustum test.
     unsigned int objectsInView = 0;
+    if (state.sceneRenderer && state.world) {
+        state.sceneRenderer->renderShadowMap(state.world->entities);
+        objectsInView = static_cast<unsigned int>(state.sceneRenderer->render(state.lights, state.world->entities));
+    }
 
     reportFrameRate(state, dt, objectsInView);
 
@@ -303,6 +318,9 @@ bool runEndScreen(GameState& state)
 
     while (!isKeyDown(GLFW_KEY_ESCAPE) && !isKeyDown(GLFW_KEY_R)) {
         // Scene (no update, no shadow pass), GUI and texts.
+        if (state.sceneRenderer && state.world) {
+            state.sceneRenderer->render(state.lights, state.world->entities);
+        }
         drawHud(state.hud);
         endFrame();
     }
@@ -320,6 +338,9 @@ void shutDown(GameState& state)
     // and the HUD images deleted. The texts, font and renderers are released here too: after
     // shutdownWindow no context is left to release their GL objects in.
     releaseHudGl(state.hud);
+    if (state.sceneRenderer) {
+        state.sceneRenderer->cleanUp();
+    }
     if (state.loader) {
         state.loader->cleanUp();
     }
@@ -351,6 +372,9 @@ void shutDown(GameState& state)
         PhysicsEngine::deleteShape(shape);
     }
     laserShape = nullptr;
+    // Its render targets are GL objects too.
+    delete state.sceneRenderer;
+    state.sceneRenderer = nullptr;
 
     shutdownWindow();
     runtime::pause();

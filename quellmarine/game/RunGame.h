@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/Light.h"
 #include "game/Config.h"
 #include "game/Hud.h"
 
@@ -13,6 +14,7 @@ class GpuLoader;
 class Model;
 class ModelPart;
 class PhysicsEngine;
+class SceneRenderer;
 
 // Everything the game makes at start-up and keeps for the whole run, and the few values the
 // frames carry from one to the next. runGame owns the one instance; each area keeps its members
@@ -54,6 +56,8 @@ struct GameState {
     FirstPersonPlayer* player = nullptr;
 
     // Renderers and lights.
+    SceneRenderer* sceneRenderer = nullptr;
+    std::vector<Light> lights;
 
     // HUD images, font and texts.
     Hud hud;

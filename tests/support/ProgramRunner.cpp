@@ -235,13 +235,6 @@ bool ProgramRunner::start(ProgramDisplay display)
         changes.emplace_back("DISPLAY", "\x01");
         changes.emplace_back("WAYLAND_DISPLAY", "\x01");
     }
-    // Under the sanitizer build the GL driver, loaded and unloaded at run time, leaves two
-    // small blocks whose stacks cannot be symbolised, so no suppression by library name can
-    // reach them. The game's own code is leak-checked by the in-process tests; here a leak
-    // report is still printed but does not turn a clean exit into status 1.
-    if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
-        changes.emplace_back("LSAN_OPTIONS", std::string(lsan) + ":exitcode=0");
-    }
     // Under the leak checker the exit status stays the program's own; leaks are judged from the
     // report instead, because those inside the unloaded GL driver cannot be suppressed by name.
     const char* lsan = std::getenv("LSAN_OPTIONS");
@@ -542,8 +535,10 @@ void ProgramRunner::checkSanitizerReports()
     if (!leaks.empty()) {
         ADD_FAILURE() << program_ << " leaked memory of its own:\n" << leaks;
     }
+    // A leak check that could not finish found nothing, which must not pass for a clean result.
     if (stderr_.find("ERROR: AddressSanitizer") != std::string::npos ||
-        stderr_.find("runtime error:") != std::string::npos) {
+        stderr_.find("runtime error:") != std::string::npos ||
+        stderr_.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
         ADD_FAILURE() << program_ << " failed a sanitizer check:\n" << stderr_;
     }
 }

@@ -33,6 +33,14 @@ protected:
         return seen;
     }
 
+    bool holdUntilOutput(const std::string& key, const std::string& part)
+    {
+        game_.x().keyDown(key);
+        const bool seen = game_.waitForOutput(part, kTimeout);
+        game_.x().keyUp(key);
+        return seen;
+    }
+
     ProgramRunner game_;
     xdriver::WindowId window_ = 0;
 };
@@ -60,9 +68,12 @@ TEST_F(QuellmarineProgram, TheWindowIsTitledQuellmarineAtTheConfiguredSizeAndACl
 
 TEST_F(QuellmarineProgram, SettingsKeysWorkDuringPlayAndEscapeEndsWith0AtOnce)
 {
+    // A small window keeps software GL quick.
+    game_.writeFile("res/config.txt", "fullscreen no\nwidth 320\nheight 240\nminLight 0.1\nlightFactor 1\n"
+                                      "shadowMapSize 1024\nshadowDistance 100\nenemyAccuracy 0.8\n");
     startGame();
     // F2 shows the frame rate once a second: frames are running.
-    ASSERT_TRUE(holdUntilLine("F2", "0 objects in viewfrustum")) << game_.report();
+    ASSERT_TRUE(holdUntilOutput("F2", " objects in viewfrustum\n")) << game_.report();
     ASSERT_TRUE(holdUntilLine("F5", "mipMapQuality OFF")) << game_.report();
     ASSERT_TRUE(holdUntilLine("F4", "textureSamplingQuality NEAREST")) << game_.report();
 
