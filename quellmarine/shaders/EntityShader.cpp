@@ -2,12 +2,6 @@
 
 #include <string>
 
-namespace {
-
-const int maxLights = 8;
-
-}  // namespace
-
 namespace shaders {
 
 const char* const EntityShader::vertexFile = "shaders/vertexShader.txt";
@@ -51,19 +45,8 @@ void EntityShader::queryUniformLocations()
 
 void EntityShader::queryLightLocations()
 {
-    lightPositionEyeSpaceLocations.clear();
-    lightColorLocations.clear();
-    attenuationLocations.clear();
-    coneAngleLocations.clear();
-    coneDirectionLocations.clear();
-    for (int i = 0; i < maxLights; ++i) {
-        const std::string prefix = "lights[" + std::to_string(i) + "]";
-        lightPositionEyeSpaceLocations.push_back(uniformLocation((prefix + ".lightPositionEyeSpace").c_str()));
-        lightColorLocations.push_back(uniformLocation((prefix + ".lightColor").c_str()));
-        attenuationLocations.push_back(uniformLocation((prefix + ".attenuation").c_str()));
-        coneAngleLocations.push_back(uniformLocation((prefix + ".coneAngle").c_str()));
-        coneDirectionLocations.push_back(uniformLocation((prefix + ".coneDirection").c_str()));
-    }
+    queryLightArrayLocations(lightPositionEyeSpaceLocations, lightColorLocations, attenuationLocations,
+                             coneAngleLocations, coneDirectionLocations);
 }
 
 }  // namespace shaders

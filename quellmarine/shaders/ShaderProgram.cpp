@@ -146,4 +146,23 @@ GLint ShaderProgram::uniformLocation(const char* name) const
     return glGetUniformLocation(program, name);
 }
 
+void ShaderProgram::queryLightArrayLocations(std::vector<GLint>& positionsEyeSpace, std::vector<GLint>& colours,
+                                             std::vector<GLint>& attenuations, std::vector<GLint>& coneAngles,
+                                             std::vector<GLint>& coneDirections) const
+{
+    positionsEyeSpace.clear();
+    colours.clear();
+    attenuations.clear();
+    coneAngles.clear();
+    coneDirections.clear();
+    for (int i = 0; i < maxLights; ++i) {
+        const std::string prefix = "lights[" + std::to_string(i) + "]";
+        positionsEyeSpace.push_back(uniformLocation((prefix + ".lightPositionEyeSpace").c_str()));
+        colours.push_back(uniformLocation((prefix + ".lightColor").c_str()));
+        attenuations.push_back(uniformLocation((prefix + ".attenuation").c_str()));
+        coneAngles.push_back(uniformLocation((prefix + ".coneAngle").c_str()));
+        coneDirections.push_back(uniformLocation((prefix + ".coneDirection").c_str()));
+    }
+}
+
 }  // namespace shaders

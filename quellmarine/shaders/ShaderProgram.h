@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <GL/glew.h>
 #include <glm/mat4x4.hpp>
@@ -47,8 +48,15 @@ public:
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
 
+    // At most this many lights reach a program with a light array.
+    static constexpr int maxLights = 8;
+
 protected:
     GLint uniformLocation(const char* name) const;
+    // The locations of the light array "lights", light by light: entry i of each list is light i.
+    void queryLightArrayLocations(std::vector<GLint>& positionsEyeSpace, std::vector<GLint>& colours,
+                                  std::vector<GLint>& attenuations, std::vector<GLint>& coneAngles,
+                                  std::vector<GLint>& coneDirections) const;
 
 private:
     std::string vertexPath_;

@@ -9,53 +9,28 @@
 #include <set>
 #include <string>
 
-#include "support/ProgramRunner.h"
+#include "quellmarine/support/RunningQuellmarine.h"
 
 namespace {
 
-const double kTimeout = 180;  // software GL under the sanitizers starts slowly
-
-class SceneProgram : public ::testing::Test {
+class SceneProgram : public RunningQuellmarine {
 protected:
-    void startGame()
-    {
-        ASSERT_TRUE(game_.start()) << game_.report();
-        window_ = game_.waitForWindow(kTimeout);
-        ASSERT_NE(window_, 0u) << game_.report();
-        const std::string title = game_.x().waitForTitle(
-            window_, [](const std::string& t) { return t == "Quellmarine"; }, kTimeout);
-        ASSERT_EQ(title, "Quellmarine") << game_.report();
-        game_.x().focus(window_);
-    }
-
-    bool holdUntilOutput(const std::string& key, const std::string& part)
-    {
-        game_.x().keyDown(key);
-        const bool seen = game_.waitForOutput(part, kTimeout);
-        game_.x().keyUp(key);
-        return seen;
-    }
-
     void quit()
     {
         game_.x().keyDown("Escape");
-        EXPECT_EQ(game_.waitForExit(kTimeout), 0) << game_.report();
+        EXPECT_EQ(game_.waitForExit(timeout_), 0) << game_.report();
         game_.x().keyUp("Escape");
     }
-
-    ProgramRunner game_;
-    xdriver::WindowId window_ = 0;
 };
 
 TEST_F(SceneProgram, FramesRunWithoutGlErrorsAndF2ShowsTheRateAndTheRootsInView)
 {
     // A small window keeps software GL quick.
-    game_.writeFile("res/config.txt", "fullscreen no\nwidth 320\nheight 240\nminLight 0.1\nlightFactor 1\n"
-                                      "shadowMapSize 1024\nshadowDistance 100\nenemyAccuracy 0.8\n");
+    game_.writeFile("res/config.txt", smallWindowConfig);
     startGame();
     ASSERT_TRUE(holdUntilOutput("F2", " FPS\n")) << game_.report();
     // The second pair comes a second of frames later.
-    ASSERT_TRUE(game_.waitForOutput("objects in viewfrustum", kTimeout)) << game_.report();
+    ASSERT_TRUE(game_.waitForOutput("objects in viewfrustum", timeout_)) << game_.report();
     const std::string first = game_.output();
     const size_t at = first.find(" FPS\n");
     ASSERT_NE(at, std::string::npos);

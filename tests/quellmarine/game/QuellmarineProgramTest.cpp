@@ -3,52 +3,18 @@
 // frames, so each key is held until the game has shown that it saw it.
 #include <gtest/gtest.h>
 
-#include "support/ProgramRunner.h"
+#include "quellmarine/support/RunningQuellmarine.h"
 
 namespace {
 
-const double kTimeout = 120;  // software GL under the sanitizers starts slowly
 const std::string kPause = "Press any key to continue . . . ";
 
-class QuellmarineProgram : public ::testing::Test {
-protected:
-    // Starts the game and waits for its window and title; the window gets the keyboard.
-    void startGame()
-    {
-        ASSERT_TRUE(game_.start()) << game_.report();
-        window_ = game_.waitForWindow(kTimeout);
-        ASSERT_NE(window_, 0u) << game_.report();
-        const std::string title = game_.x().waitForTitle(
-            window_, [](const std::string& t) { return t == "Quellmarine"; }, kTimeout);
-        ASSERT_EQ(title, "Quellmarine") << game_.report();
-        game_.x().focus(window_);
-    }
-
-    // Holds the key down until the line shows up.
-    bool holdUntilLine(const std::string& key, const std::string& line)
-    {
-        game_.x().keyDown(key);
-        const bool seen = game_.waitForLine(line, kTimeout);
-        game_.x().keyUp(key);
-        return seen;
-    }
-
-    bool holdUntilOutput(const std::string& key, const std::string& part)
-    {
-        game_.x().keyDown(key);
-        const bool seen = game_.waitForOutput(part, kTimeout);
-        game_.x().keyUp(key);
-        return seen;
-    }
-
-    ProgramRunner game_;
-    xdriver::WindowId window_ = 0;
-};
+using QuellmarineProgram = RunningQuellmarine;
 
 TEST_F(QuellmarineProgram, WithoutADisplayGlfwInitFailsWith255WithoutWaitingForAKey)
 {
     ASSERT_TRUE(game_.start(ProgramDisplay::Unset));
-    EXPECT_EQ(game_.waitForExit(kTimeout), 255) << game_.report();
+    EXPECT_EQ(game_.waitForExit(timeout_), 255) << game_.report();
     EXPECT_EQ(game_.output(), "GLFW init failed!\n" + kPause + "\n");
 }
 
@@ -61,7 +27,7 @@ TEST_F(QuellmarineProgram, TheWindowIsTitledQuellmarineAtTheConfiguredSizeAndACl
     EXPECT_EQ(info.height, 480);
 
     game_.x().requestClose(window_);
-    EXPECT_EQ(game_.waitForExit(kTimeout), 0) << game_.report();
+    EXPECT_EQ(game_.waitForExit(timeout_), 0) << game_.report();
     // The shutdown's console pause, answered by the closed standard input.
     EXPECT_EQ(game_.output(), kPause + "\n");
 }
@@ -69,8 +35,7 @@ TEST_F(QuellmarineProgram, TheWindowIsTitledQuellmarineAtTheConfiguredSizeAndACl
 TEST_F(QuellmarineProgram, SettingsKeysWorkDuringPlayAndEscapeEndsWith0AtOnce)
 {
     // A small window keeps software GL quick.
-    game_.writeFile("res/config.txt", "fullscreen no\nwidth 320\nheight 240\nminLight 0.1\nlightFactor 1\n"
-                                      "shadowMapSize 1024\nshadowDistance 100\nenemyAccuracy 0.8\n");
+    game_.writeFile("res/config.txt", smallWindowConfig);
     startGame();
     // F2 shows the frame rate once a second: frames are running.
     ASSERT_TRUE(holdUntilOutput("F2", " objects in viewfrustum\n")) << game_.report();
@@ -78,7 +43,7 @@ TEST_F(QuellmarineProgram, SettingsKeysWorkDuringPlayAndEscapeEndsWith0AtOnce)
     ASSERT_TRUE(holdUntilLine("F4", "textureSamplingQuality NEAREST")) << game_.report();
 
     game_.x().keyDown("Escape");
-    const int status = game_.waitForExit(kTimeout);
+    const int status = game_.waitForExit(timeout_);
     game_.x().keyUp("Escape");
     EXPECT_EQ(status, 0) << game_.report();
     EXPECT_EQ(game_.output().find(kPause), std::string::npos) << "no shutdown, no pause:\n" << game_.report();
