@@ -40,11 +40,13 @@ build_targets() {
 }
 
 # Starts Xvfb on a free display and returns once it accepts clients; sets DISPLAY and XVFB_PID.
-# Xvfb picks the number itself and writes it to -displayfd only when it is ready.
+# Xvfb picks the number itself and writes it to -displayfd only when it is ready. Without
+# -noreset the server resets whenever its last client leaves, and a test that connects during
+# that reset is refused ("Failed to open display").
 start_xvfb() {
   local numberFile
   numberFile="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX +extension XInputExtension \
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX +extension XInputExtension \
     3>"$numberFile" >/dev/null 2>&1 &
   XVFB_PID=$!
   local n=""
