@@ -57,6 +57,9 @@ public:
     // (or animation) texture on unit 0.
     void draw(Shader* shader, GLint magFilter, GLint minFilter);
     void drawGeometry(Shader* shader);
+    // Whether a shadow drawn with this mesh's colour texture may have holes (texels less than half
+    // opaque, which the shadow program cuts out).
+    bool mayCutOut() const;
 
     // Collision shapes read straight from a model file (implemented in MeshCollision.cpp).
     static btBvhTriangleMeshShape* loadCollisionShape(std::string path);

@@ -5,26 +5,24 @@
 
 void Mesh::draw(Shader* shader, GLint magFilter, GLint minFilter)
 {
-    // Locations are looked up on the given program, values go to the program in use;
+    // Locations are those of the given program, values go to the program in use;
     // the caller keeps the two the same.
-    GLuint program = shader->program;
-    glUniform4f(glGetUniformLocation(program, "color"), color.r, color.g, color.b, color.a);
-    glUniform4f(glGetUniformLocation(program, "ambientColor"), ambientColor.r, ambientColor.g, ambientColor.b,
-                ambientColor.a);
-    glUniform4f(glGetUniformLocation(program, "specularColor"), specularColor.r, specularColor.g,
-                specularColor.b, specularColor.a);
-    glUniform1f(glGetUniformLocation(program, "shininess"), shininess);
-    glUniform1i(glGetUniformLocation(program, "hasColorTexture"), colorTexture ? 1 : 0);
+    const Shader::MaterialLocations& at = shader->materialLocations();
+    glUniform4f(at.color, color.r, color.g, color.b, color.a);
+    glUniform4f(at.ambientColor, ambientColor.r, ambientColor.g, ambientColor.b, ambientColor.a);
+    glUniform4f(at.specularColor, specularColor.r, specularColor.g, specularColor.b, specularColor.a);
+    glUniform1f(at.shininess, shininess);
+    glUniform1i(at.hasColorTexture, colorTexture ? 1 : 0);
 
     bool colourBound = false;
     if (colorTexture && !animatedTexture) {
         colorTexture->bind(0);
-        glUniform1i(glGetUniformLocation(program, "color_texture"), 0);
+        glUniform1i(at.colorTexture, 0);
         colourBound = true;
     }
     if (animatedTexture) {
         animatedTexture->bind(0);
-        glUniform1i(glGetUniformLocation(program, "color_texture"), 0);
+        glUniform1i(at.colorTexture, 0);
         colourBound = true;
     }
     // Applied on every draw so that a change of the player's filter setting (or the
@@ -37,15 +35,21 @@ void Mesh::draw(Shader* shader, GLint magFilter, GLint minFilter)
 
     if (bumpTexture) {
         bumpTexture->bind(1);
-        glUniform1i(glGetUniformLocation(program, "bumpmap_texture"), 1);
-        glUniform1i(glGetUniformLocation(program, "hasBumpMapTexture"), 1);
+        glUniform1i(at.bumpmapTexture, 1);
+        glUniform1i(at.hasBumpMapTexture, 1);
     } else {
-        glUniform1i(glGetUniformLocation(program, "hasBumpMapTexture"), 0);
+        glUniform1i(at.hasBumpMapTexture, 0);
     }
 
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(faceCount * 3), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+}
+
+bool Mesh::mayCutOut() const
+{
+    // Only a colour texture is tested for cut-outs, and an animation may change from page to page.
+    return colorTexture != nullptr && (animatedTexture != nullptr || colorTexture->seeThrough);
 }
 
 void Mesh::drawGeometry(Shader*)

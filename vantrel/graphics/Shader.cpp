@@ -112,6 +112,7 @@ bool Shader::link()
         }
     }
     glLinkProgram(program);
+    materialLocationsKnown_ = false;
 
     GLint status = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &status);
@@ -128,6 +129,22 @@ bool Shader::link()
     logError("Failed to link Shader Program!");
     logError(std::string(log.data()));
     return false;
+}
+
+const Shader::MaterialLocations& Shader::materialLocations()
+{
+    if (!materialLocationsKnown_) {
+        materialLocations_.color = glGetUniformLocation(program, "color");
+        materialLocations_.ambientColor = glGetUniformLocation(program, "ambientColor");
+        materialLocations_.specularColor = glGetUniformLocation(program, "specularColor");
+        materialLocations_.shininess = glGetUniformLocation(program, "shininess");
+        materialLocations_.hasColorTexture = glGetUniformLocation(program, "hasColorTexture");
+        materialLocations_.colorTexture = glGetUniformLocation(program, "color_texture");
+        materialLocations_.hasBumpMapTexture = glGetUniformLocation(program, "hasBumpMapTexture");
+        materialLocations_.bumpmapTexture = glGetUniformLocation(program, "bumpmap_texture");
+        materialLocationsKnown_ = true;
+    }
+    return materialLocations_;
 }
 
 void Shader::use()

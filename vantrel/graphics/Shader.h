@@ -8,6 +8,18 @@
 // from the registry by key and looks up its uniform locations on `program`.
 class Shader {
 public:
+    // Locations of the material uniforms that mesh drawing sets (-1 where the program lacks one).
+    struct MaterialLocations {
+        GLint color;
+        GLint ambientColor;
+        GLint specularColor;
+        GLint shininess;
+        GLint hasColorTexture;
+        GLint colorTexture;
+        GLint hasBumpMapTexture;
+        GLint bumpmapTexture;
+    };
+
     // A stage slot holding this value has no shader object.
     static constexpr GLuint noStage = 0xFFFFFFFFu;
 
@@ -30,10 +42,18 @@ public:
     // one of them does not link.
     static void loadAll();
 
+    // Looked up on first use and kept: a linked program's locations do not change until it is
+    // linked again.
+    const MaterialLocations& materialLocations();
+
     GLuint program = 0;
     GLuint vertexShader = noStage;
     GLuint fragmentShader = noStage;
     GLuint geometryShader = noStage;
+
+private:
+    MaterialLocations materialLocations_{};
+    bool materialLocationsKnown_ = false;
 };
 
 // Owns every Shader in it; filled by Shader::loadAll, emptied by Shader::deleteAll.

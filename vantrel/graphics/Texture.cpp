@@ -6,6 +6,26 @@
 
 std::map<std::string, Texture*>& textureCache = *new std::map<std::string, Texture*>();
 
+namespace {
+
+// Alpha below 128 reads as less than 0.5 in the shader; nearest sampling never blends texels.
+bool hasSeeThroughTexels(FIBITMAP* bitmap)
+{
+    const unsigned width = FreeImage_GetWidth(bitmap);
+    const unsigned height = FreeImage_GetHeight(bitmap);
+    for (unsigned y = 0; y < height; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x) {
+            if (row[x * 4 + FI_RGBA_ALPHA] < 128) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Texture::Texture() : id(0) {}
 
 Texture::~Texture()
@@ -38,6 +58,7 @@ Texture* Texture::load(std::string path)
     }
     GLsizei width = static_cast<GLsizei>(FreeImage_GetWidth(converted));
     GLsizei height = static_cast<GLsizei>(FreeImage_GetHeight(converted));
+    const bool seeThrough = hasSeeThroughTexels(converted);
 
     Texture* texture = new Texture();
     glActiveTexture(GL_TEXTURE0);
@@ -53,6 +74,7 @@ Texture* Texture::load(std::string path)
     FreeImage_Unload(converted);
 
     texture->path = path;
+    texture->seeThrough = seeThrough;
     textureCache[path] = texture;
     logInfo("all Textures im memory: " + std::to_string(textureCache.size()));
     return texture;

@@ -10,6 +10,8 @@ class Texture {
 public:
     GLuint id;
     std::string path;
+    // Some texel is less than half opaque: a shadow cast through this texture may have holes.
+    bool seeThrough = false;
 
     Texture();
     ~Texture();

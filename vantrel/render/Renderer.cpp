@@ -280,14 +280,23 @@ void Renderer::update(float dt)
 void Renderer::render(Level* level)
 {
     shadowPass(level);
+    stepFinished("shadow map");
 
     waterPlayer1->renderPasses(level, player1Camera, forwardShader, rendererScreenWidth, rendererScreenHeight,
         frameTime, textureMagFilter, textureMinFilter);
+    stepFinished("water passes 1");
     waterPlayer2->renderPasses(level, player2Camera, forwardShader, rendererScreenWidth, rendererScreenHeight,
         frameTime, textureMagFilter, textureMinFilter);
+    stepFinished("water passes 2");
 
-    renderViewPlayer1(level);
-    renderViewPlayer2(level);
+    if (halvesDrawApart()) {
+        renderViewsSideBySide(level);
+    } else {
+        renderViewPlayer1(level);
+        stepFinished("view 1");
+        renderViewPlayer2(level);
+        stepFinished("view 2");
+    }
 
     if (playerHasLost(player1->hitPoints, player1Camera->getPosition().y)) {
         drawElement(resultElementPlayer1, player1Camera, youLostTexture);
@@ -298,6 +307,67 @@ void Renderer::render(Level* level)
         drawElement(resultElementPlayer1, player1Camera, youWonTexture);
         drawElement(resultElementPlayer2, player2Camera, youLostTexture);
         gameOver = true;
+    }
+    stepFinished("overlays");
+}
+
+bool Renderer::halvesDrawApart() const
+{
+    // Filled triangles never leave their viewport, but lines may spill a pixel over its edge,
+    // and there the order of the halves would decide which one shows.
+    if (wireframeEnabled) {
+        return false;
+    }
+    const glm::ivec4 a(player1Camera->viewport);
+    const glm::ivec4 b(player2Camera->viewport);
+    const bool apartInX = a.x + a.z <= b.x || b.x + b.z <= a.x;
+    const bool apartInY = a.y + a.w <= b.y || b.y + b.w <= a.y;
+    return apartInX || apartInY;
+}
+
+void Renderer::renderViewsSideBySide(Level* level)
+{
+    // The two halves cover different pixels, so each step may run for both before the next one
+    // starts: the picture and the state left behind are those of drawing the halves in turn,
+    // but the first water surface no longer waits for work that the second view could have
+    // queued in the meantime.
+    forwardPass(level, player1Camera);
+    forwardPass(level, player2Camera);
+    stepFinished("forward passes");
+
+    if (LightCamera* light = firstLightCamera(level)) {
+        player1Camera->applyViewport();
+        waterPlayer1->draw(rendererScreenWidth, rendererScreenHeight, player1Camera, light);
+        player2Camera->applyViewport();
+        waterPlayer2->draw(rendererScreenWidth, rendererScreenHeight, player2Camera, light);
+    }
+    stepFinished("water surfaces");
+
+    if (level->skybox != nullptr) {
+        for (Camera* camera : {player1Camera, player2Camera}) {
+            camera->applyViewport();
+            level->skybox->draw(camera->getView(), camera->getProjection(), kSkyboxUnit);
+        }
+    }
+    stepFinished("sky");
+
+    for (Camera* camera : {player1Camera, player2Camera}) {
+        camera->applyViewport();
+        drawBillboards(level, camera);
+    }
+    stepFinished("billboards");
+
+    if (!gameOver) {
+        drawHud(player1Camera, player1);
+        drawHud(player2Camera, player2);
+    }
+    stepFinished("hud");
+}
+
+void Renderer::stepFinished(const char* step)
+{
+    if (stepDone != nullptr) {
+        stepDone(step);
     }
 }
 

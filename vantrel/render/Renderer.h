@@ -120,8 +120,14 @@ public:
     GLint guiColorTextureLocation;
     // The water passes' clip plane in "forwardRender"; the views reset it to keep everything.
     GLint forwardClipPlaneLocation;
+    // Called after each step of a frame when set; the benchmark times the steps through it.
+    void (*stepDone)(const char* step) = nullptr;
 
 private:
+    // Whether the two views cover separate pixels, so that their steps may be interleaved.
+    bool halvesDrawApart() const;
+    void renderViewsSideBySide(Level* level);
+    void stepFinished(const char* step);
     void renderView(Level* level, Camera* camera, Player* player, Water* water);
     void drawHud(Camera* camera, Player* player);
     // Leaves out an element whose image is missing.

@@ -1,5 +1,6 @@
 #include "render/ShadowMap.h"
 
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -7,23 +8,44 @@
 
 #include "game/Level.h"
 #include "game/SceneObject.h"
+#include "graphics/Mesh.h"
 #include "graphics/ScreenQuad.h"
 #include "graphics/Shader.h"
 #include "render/Lights.h"
 
 ShadowMap::ShadowMap(int width, int height)
     : lightSpaceMatrix(1.0f), width(width), height(height), shadowShader(nullptr), drawShadowMapShader(nullptr),
-      fbo(0), depthTexture(0), screenQuad(nullptr), mvpLocation(-1)
+      fbo(0), depthTexture(0), screenQuad(nullptr), mvpLocation(-1),
+      depthOnlyShader(nullptr), depthOnlyMvpLocation(-1)
 {
     shadowShader = Shader::get("shadowMap");
     drawShadowMapShader = Shader::get("drawShadowMap");
     createFramebuffer(width, height);
     initUniforms();
     screenQuad = ScreenQuad::instance();
+    buildDepthOnlyShader();
+}
+
+void ShadowMap::buildDepthOnlyShader()
+{
+    for (const ShaderProgramFiles& row : shaderProgramList) {
+        if (std::string(row.key) != "shadowMap") {
+            continue;
+        }
+        Shader* shader = new Shader();
+        if (shader->program == 0 || !shader->compileShaderFile(row.vertexFile, GL_VERTEX_SHADER, shader->vertexShader) ||
+            !shader->link()) {
+            delete shader;
+            return;
+        }
+        depthOnlyShader = shader;
+        depthOnlyMvpLocation = glGetUniformLocation(shader->program, "modelViewProjectionMatrix");
+    }
 }
 
 ShadowMap::~ShadowMap()
 {
+    delete depthOnlyShader;
     glDeleteTextures(1, &depthTexture);
     glDeleteFramebuffers(1, &fbo);
 }
@@ -67,6 +89,7 @@ void ShadowMap::render(Level* level)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     shadowShader->use();
+    Shader* current = shadowShader;
     const glm::mat4 ortho = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, 0.01f, 50.0f);
     for (LightCamera* lightCamera : *level->lightCameras) {
         lightSpaceMatrix = ortho * lightCamera->getViewMatrix();
@@ -74,8 +97,23 @@ void ShadowMap::render(Level* level)
             {level->opaqueObjects, level->extraObjects, level->transparentObjects}) {
             for (SceneObject* object : *list) {
                 const glm::mat4 mvp = lightSpaceMatrix * object->model;
-                glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(mvp));
-                object->draw(shadowShader, GL_NEAREST, GL_NEAREST);
+                // Each program gets the object's matrix before its first mesh of the object.
+                bool matrixSent[2] = {false, false};
+                for (Mesh* mesh : object->meshes) {
+                    const bool cutOut = depthOnlyShader == nullptr || mesh->mayCutOut();
+                    Shader* program = cutOut ? shadowShader : depthOnlyShader;
+                    if (program != current) {
+                        program->use();
+                        current = program;
+                    }
+                    if (!matrixSent[cutOut]) {
+                        glUniformMatrix4fv(cutOut ? mvpLocation : depthOnlyMvpLocation, 1, GL_FALSE,
+                            glm::value_ptr(mvp));
+                        matrixSent[cutOut] = true;
+                    }
+                    // The same texture bindings and filters as drawing with "shadowMap" would set.
+                    mesh->draw(program, GL_NEAREST, GL_NEAREST);
+                }
             }
         }
     }

@@ -33,4 +33,12 @@ public:
     GLuint depthTexture;
     ScreenQuad* screenQuad; // shared
     GLint mvpLocation;
+    // The vertex stage of "shadowMap" alone, for meshes without cut-outs: with nothing that could
+    // discard a fragment the rasteriser tests and writes depth before running any shading, and
+    // here there is none to run. Null when it could not be built; "shadowMap" then draws all.
+    Shader* depthOnlyShader;
+    GLint depthOnlyMvpLocation;
+
+private:
+    void buildDepthOnlyShader();
 };

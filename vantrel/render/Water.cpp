@@ -14,6 +14,8 @@
 #include "render/Billboard.h"
 #include "render/Lights.h"
 
+double (*Water::clock)() = glfwGetTime;
+
 Water::Water(int sizeX, int sizeZ)
     : sizeX(sizeX), sizeZ(sizeZ), indexCount(6), positionFloatCount(12), uvFloatCount(8), mirror(1.0f),
       shader(nullptr), vao(0), positionBuffer(0), indexBuffer(0), uvBuffer(0), normalMapTexture(nullptr),
@@ -237,7 +239,7 @@ void Water::draw(int, int, Camera* camera, LightCamera* lightCamera)
     glUniformMatrix4fv(mvpMatrixLocation, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniformMatrix4fv(modelMatrixLocation, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix4fv(modelviewMatrixLocation, 1, GL_FALSE, glm::value_ptr(view));
-    glUniform1f(uniTimeLocation, static_cast<float>(glfwGetTime()));
+    glUniform1f(uniTimeLocation, static_cast<float>(clock()));
     glUniform4f(baseColorLocation, 0.5f, 0.5f, 0.5f, 1.0f);
     glUniform3f(viewPosLocation, viewPos.x, viewPos.y, viewPos.z);
     glUniform3f(lightPosLocation, lightPos.x, lightPos.y, lightPos.z);

@@ -15,6 +15,9 @@ class Texture;
 class Water {
 public:
     static constexpr int targetSize = 512;
+    // Where the surface's animation reads the time, in seconds: GLFW's clock unless a test
+    // holds the time still.
+    static double (*clock)();
 
     Water(int sizeX, int sizeZ);
     ~Water();
