@@ -7,6 +7,8 @@
 //   vantrel_bench [rounds [frames]]   (run in the run folder; default 7 rounds of 60 frames)
 //   vantrel_bench --startup [--lines] one start-up, printed as one line (the parent runs several);
 //                                     --lines also shows each console line with its time
+//   vantrel_bench --frame FILE.ppm    one fixed frame (fixed step, poses and water time) as a picture,
+//                                     to compare the look of shader or asset changes
 //
 // Per-step times come from separate rounds that end every step of the frame with glFinish, so
 // they add up to more than a frame: the steps no longer overlap with the rasteriser's threads.
@@ -28,7 +30,9 @@
 #include "game/Game.h"
 #include "game/Input.h"
 #include "game/Player.h"
+#include "game/Camera.h"
 #include "render/Renderer.h"
+#include "render/Water.h"
 
 namespace {
 
@@ -297,6 +301,55 @@ int floorStartupChild()
     return 0;
 }
 
+// A second of play at the fixed step, then both players placed where they see the water, the fire,
+// the loose objects and the buildings, and the water's animation held at one time.
+int fixedFrame(const char* file)
+{
+    std::ostringstream discarded;
+    std::streambuf* previous = std::cout.rdbuf(discarded.rdbuf());
+    Game game;
+    if (!game.init()) {
+        std::cout.rdbuf(previous);
+        return 1;
+    }
+    ScopedFakeInput input;
+    game.player1->active = true;
+    game.player2->active = true;
+    for (int i = 0; i < 60; ++i) {
+        game.runFrame(kFrameTime);
+    }
+    Water::clock = [] { return 12.5; };
+    player1Camera->setPosition(4, 6, 18);
+    player1Camera->setAngles(25, 10, 0);
+    player2Camera->setPosition(-4, 3, -16);
+    player2Camera->setAngles(10, 190, 0);
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(game.window, &width, &height);
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    // Twice: the water passes draw with what the previous frame's views left in the scene program.
+    for (int i = 0; i < 2; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        game.renderer->update(static_cast<float>(kFrameTime));
+        game.renderer->render(game.currentLevel);
+    }
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    std::cout.rdbuf(previous);
+    FILE* out = std::fopen(file, "wb");
+    if (out == nullptr) {
+        return 1;
+    }
+    std::fprintf(out, "P6 %d %d 255\n", width, height);
+    for (int y = height - 1; y >= 0; --y) {
+        std::fwrite(&pixels[static_cast<size_t>(y) * width * 3], 1, static_cast<size_t>(width) * 3, out);
+    }
+    std::fclose(out);
+    game.shutdown();
+    return 0;
+}
+
 std::vector<double> runChild(const char* self, const char* mode)
 {
     const std::string command = std::string("'") + self + "' " + mode + " 2>/dev/null";
@@ -338,6 +391,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--startup") == 0) {
         return startupChild(argc > 2 && std::strcmp(argv[2], "--lines") == 0);
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--frame") == 0) {
+        return fixedFrame(argv[2]);
     }
     if (argc > 1 && std::strcmp(argv[1], "--floor-startup") == 0) {
         return floorStartupChild();

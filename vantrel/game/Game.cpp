@@ -17,6 +17,7 @@
 #include "graphics/Mesh.h"
 #include "graphics/Shader.h"
 #include "graphics/TextOverlay.h"
+#include "graphics/Texture.h"
 #include "platform/IniFile.h"
 #include "render/Renderer.h"
 
@@ -110,6 +111,8 @@ bool Game::init()
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
     running = true;
     registerRawMouse();
+    // The renderer's images decode on other threads while the shaders and the level load.
+    Texture::decodeAhead(Renderer::imagePaths());
     Shader::loadAll();
     initTextOverlay("Assets/letters.DDS");
     physicsWorld = new PhysicsWorld();
@@ -122,6 +125,7 @@ bool Game::init()
     player2->setCamera(currentLevel->camera2);
     renderer = new Renderer(windowWidth, windowHeight, player1, player2);
     keyInput = new KeyInput(window);
+    Texture::dropDecodedAhead();
 
     return true;
 }

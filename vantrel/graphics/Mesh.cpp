@@ -215,6 +215,18 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
         return result;
     }
 
+    // The materials' images decode on other threads while the sub-meshes go up one by one.
+    std::vector<std::string> images;
+    for (unsigned int i = 0; i < scene->mNumMaterials; ++i) {
+        aiString texturePath;
+        for (aiTextureType type : {aiTextureType_DIFFUSE, aiTextureType_HEIGHT}) {
+            if (aiGetMaterialTexture(scene->mMaterials[i], type, 0, &texturePath) == AI_SUCCESS) {
+                images.push_back(folder + "/" + texturePath.C_Str());
+            }
+        }
+    }
+    Texture::decodeAhead(images);
+
     logInfo("Meshes: " + std::to_string(scene->mNumMeshes));
     logInfo("Materials: " + std::to_string(scene->mNumMaterials));
     logInfo("Textures: " + std::to_string(scene->mNumTextures));

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // One 2D texture made from an image file. Every such texture comes from the
 // process-wide cache behind Texture::load, which owns it; users only keep the pointer.
@@ -20,6 +21,11 @@ public:
 
     // Cached by the path exactly as written; null when the image cannot be read.
     static Texture* load(std::string path);
+    // Starts decoding these images on worker threads, so that their later loads only upload.
+    // Console lines and GL calls stay with load, in the order of the loads.
+    static void decodeAhead(const std::vector<std::string>& paths);
+    // Waits for the workers and frees what was decoded ahead but never loaded.
+    static void dropDecodedAhead();
     // Leaves the given unit active with this texture bound as its 2D texture.
     void bind(int unit);
     static void deleteAll();

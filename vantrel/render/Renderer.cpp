@@ -67,6 +67,10 @@ const char* const kForwardUniformNames[Renderer::forwardLocationCount] = {
     "eyePos",
 };
 
+// The gauge layers 0 to 3, the two result overlays and the crosshair, in their loading order.
+const char* const kHudImagePaths[7] = {"Assets/one.png", "Assets/two.png", "Assets/three.png", "Assets/four.png",
+    "Assets/youwon.png", "Assets/youlost.png", "Assets/fadenkreuz.png"};
+
 // The depth texture of the shadow map is sampled from this unit.
 const int kShadowUnit = 4;
 const int kSkyboxUnit = 7;
@@ -146,6 +150,23 @@ std::string formatFrameRateLine(float dt)
     return text;
 }
 
+static std::string hitPointImagePath(int k)
+{
+    return "Assets/" + std::to_string(k) + ".png";
+}
+
+std::vector<std::string> Renderer::imagePaths()
+{
+    std::vector<std::string> paths = {"Assets/waterNormals.png", "Assets/waterDuDv.png", "Assets/Flare.png"};
+    for (const char* path : kHudImagePaths) {
+        paths.push_back(path);
+    }
+    for (int k = 0; k < hitPointImageCount; ++k) {
+        paths.push_back(hitPointImagePath(k));
+    }
+    return paths;
+}
+
 Renderer::Renderer(int width, int height, Player* player1, Player* player2)
     : frameTime(0.0f)
     , lensFlare(nullptr)
@@ -218,15 +239,13 @@ Renderer::Renderer(int width, int height, Player* player1, Player* player2)
 
     initShaders();
 
-    gaugeTextures[0] = Texture::load("Assets/one.png");
-    gaugeTextures[1] = Texture::load("Assets/two.png");
-    gaugeTextures[2] = Texture::load("Assets/three.png");
-    gaugeTextures[3] = Texture::load("Assets/four.png");
-    youWonTexture = Texture::load("Assets/youwon.png");
-    youLostTexture = Texture::load("Assets/youlost.png");
-    crosshairTexture = Texture::load("Assets/fadenkreuz.png");
+    Texture** hudTextures[] = {&gaugeTextures[0], &gaugeTextures[1], &gaugeTextures[2], &gaugeTextures[3],
+        &youWonTexture, &youLostTexture, &crosshairTexture};
+    for (int i = 0; i < 7; ++i) {
+        *hudTextures[i] = Texture::load(kHudImagePaths[i]);
+    }
     for (int k = 0; k < hitPointImageCount; ++k) {
-        hitPointTextures[k] = Texture::load("Assets/" + std::to_string(k) + ".png");
+        hitPointTextures[k] = Texture::load(hitPointImagePath(k));
     }
 
     this->player1 = player1;

@@ -67,6 +67,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void initShaders();
+    // Every image file the constructor loads (through the water surfaces and the lens flare too),
+    // in the order it loads them.
+    static std::vector<std::string> imagePaths();
 
     void update(float dt);
     void render(Level* level);

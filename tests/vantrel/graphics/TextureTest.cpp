@@ -195,3 +195,65 @@ TEST(Texture, DeleteAllFreesEveryTextureAndEmptiesTheCache)
 
     textureCache.swap(others);
 }
+
+// Images decoded ahead on other threads load exactly as the others do: the same lines in the
+// order of the loads (not of the decoding), the same failures, the same pixels; a path decoded
+// ahead but never loaded is dropped without a trace.
+TEST(Texture, DecodingAheadChangesNeitherTheLinesNorThePixels)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        std::vector<Rgb> pixels = threeByTwo;
+        pixels[0].r = static_cast<uint8_t>(i);
+        paths.push_back(folder.writePpm("image" + std::to_string(i) + ".ppm", 3, 2, pixels));
+    }
+    const std::string missing = folder.file("missing.png");
+    const std::string broken = folder.write("broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::string unclaimed = folder.writePpm("unclaimed.ppm", 3, 2, threeByTwo);
+    std::vector<std::string> queued = paths;
+    queued.insert(queued.begin() + 5, missing);
+    queued.insert(queued.begin() + 2, broken);
+    queued.push_back(unclaimed);
+    Texture::decodeAhead(queued);
+    // Asking twice, or again while the first ones decode, queues nothing twice.
+    Texture::decodeAhead(queued);
+
+    const size_t before = textureCache.size();
+    std::vector<std::string> expected;
+    std::vector<std::string> loadOrder = {paths[11], missing, paths[0], broken};
+    loadOrder.insert(loadOrder.end(), paths.begin() + 1, paths.begin() + 11);
+    LogCapture log;
+    size_t count = before;
+    for (const std::string& path : loadOrder) {
+        Texture* texture = Texture::load(path);
+        expected.push_back("Loading Texture from: " + path);
+        if (path == missing || path == broken) {
+            EXPECT_EQ(texture, nullptr) << path;
+            expected.push_back(path + " not found or unable to read!");
+            continue;
+        }
+        ASSERT_NE(texture, nullptr) << path;
+        EXPECT_FALSE(texture->seeThrough);
+        expected.push_back("all Textures im memory: " + std::to_string(++count));
+        std::array<uint8_t, 3 * 2 * 4> pixels{};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        // The image's top-left texel is the first of the second uploaded row.
+        const size_t index = static_cast<size_t>(&path - &loadOrder[0]);
+        const int number = path == paths[11] ? 11 : (index == 2 ? 0 : static_cast<int>(index) - 3);
+        EXPECT_EQ(pixels[3 * 4], number) << path;
+        EXPECT_EQ(pixels[3 * 4 + 3], 255);
+    }
+    Texture::dropDecodedAhead();
+    EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(textureCache.count(unclaimed), 0u);
+
+    // Dropped means forgotten: the path loads (and decodes) as usual afterwards.
+    LogCapture later;
+    ASSERT_NE(Texture::load(unclaimed), nullptr);
+    EXPECT_EQ(later.lines().size(), 2u);
+}

@@ -10,11 +10,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "graphics/ScreenQuad.h"
+#include "graphics/Mesh.h"
 #include "graphics/Shader.h"
+#include "graphics/Texture.h"
 #include "render/ShadowMap.h"
 #include "support/GlContext.h"
 #include "RenderFixtures.h"
 #include "SceneFixtures.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -208,3 +211,57 @@ TEST_F(ShadowMapTest, BindDepthTextureLeavesItsUnitActive)
 }
 
 } // namespace
+
+// A textured quad above the floor casts its shadow unless the shadow program cuts its texels out
+// (alpha below one half); meshes that cannot cut out draw without any fragment stage, and both
+// kinds leave their colour texture with the nearest filters the pass asks for.
+TEST_F(ShadowMapTest, OnlyTexelsLessThanHalfOpaqueLetTheLightThrough)
+{
+    ASSERT_NE(shadowMap->depthOnlyShader, nullptr);
+    struct Case {
+        const char* what;
+        uint8_t alpha;
+        bool castsShadow;
+    };
+    ScratchFolder images;
+    ASSERT_TRUE(images.ok());
+    const glm::vec3 roof[4] = {{-5, 5, 5}, {5, 5, 5}, {5, 5, -5}, {-5, 5, -5}};
+    for (const Case& c : {Case{"opaque", 255, true}, Case{"half opaque", 128, true}, Case{"see-through", 127, false},
+             Case{"clear", 0, false}}) {
+        SCOPED_TRACE(c.what);
+        HandMadeLevel scene;
+        scene.addLightCamera(glm::vec3(0, 20, 10), glm::vec3(0, 0, 0));
+        scene.addQuad(scene.level->opaqueObjects, "floor", kFloor, glm::vec4(1.0f));
+        SceneObject* top = scene.addQuad(scene.level->opaqueObjects, "roof", roof, glm::vec4(1.0f));
+        Texture* texture = nullptr;
+        {
+            LogCapture quiet;
+            texture = Texture::load(images.writeSolid(std::string("alpha") + std::to_string(c.alpha) + ".png",
+                Colour{200, 100, 50, c.alpha}));
+        }
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->seeThrough, !c.castsShadow);
+        top->meshes.front()->colorTexture = texture;
+        EXPECT_EQ(top->meshes.front()->mayCutOut(), !c.castsShadow);
+
+        shadowMap->render(scene.level);
+
+        const std::vector<float> depths = depthsOf(shadowMap->depthTexture);
+        // The four texels around the centre straddle it; their mean is the centre's depth.
+        const int c0 = kMapSize / 2 - 1, c1 = kMapSize / 2;
+        const float centre = (depths[c0 * kMapSize + c0] + depths[c0 * kMapSize + c1] +
+                                 depths[c1 * kMapSize + c0] + depths[c1 * kMapSize + c1]) / 4.0f;
+        if (c.castsShadow) {
+            EXPECT_LT(centre, kCentreDepth - 0.05f);
+        } else {
+            EXPECT_NEAR(centre, kCentreDepth, 1e-3f);
+        }
+        GLint minFilter = 0, magFilter = 0;
+        glBindTexture(GL_TEXTURE_2D, texture->id);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        EXPECT_EQ(minFilter, GL_NEAREST);
+        EXPECT_EQ(magFilter, GL_NEAREST);
+        EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0);
+    }
+}
