@@ -111,7 +111,9 @@ bool Game::init()
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
     running = true;
     registerRawMouse();
-    // The renderer's images decode on other threads while the shaders and the level load.
+    // The level's models import and the renderer's images decode on other threads while the
+    // shaders load and the level is built.
+    Level::loadAhead(1);
     Texture::decodeAhead(Renderer::imagePaths());
     Shader::loadAll();
     initTextOverlay("Assets/letters.DDS");
@@ -126,6 +128,7 @@ bool Game::init()
     renderer = new Renderer(windowWidth, windowHeight, player1, player2);
     keyInput = new KeyInput(window);
     Texture::dropDecodedAhead();
+    Mesh::dropImportedAhead();
 
     return true;
 }

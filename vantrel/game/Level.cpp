@@ -36,6 +36,17 @@ Level::Level()
 
 // The order in which the bodies are made fixes their numbers in the physics world, which the
 // contact flags and the hit rules rely on: player1, player2, floor, the apes, the capsules.
+void Level::loadAhead(int levelNumber)
+{
+    if (levelNumber != 1) {
+        return;
+    }
+    // In the order the constructor needs them.
+    Mesh::importAhead({"Assets/bulletA.obj", "Assets/zardinjera.obj"});
+    Mesh::importAheadForCollision({floorModel});
+    Mesh::importAhead({floorModel, "Assets/monkey.obj", "Assets/capsule_lowpoly.obj", "Assets/capsule.obj"});
+}
+
 Level::Level(PhysicsWorld* physicsWorld, int levelNumber) : Level()
 {
     this->levelNumber = levelNumber;

@@ -17,6 +17,8 @@ public:
     // A bare set of empty lists; whoever fills them owns and releases what they put in.
     Level();
     Level(PhysicsWorld* physicsWorld, int levelNumber);
+    // Starts importing the level's model files on other threads, to be taken up when it is built.
+    static void loadAhead(int levelNumber);
     // Releases the lists. A level built for a physics world also takes its bodies out of it and
     // releases all it built; the world must still exist then.
     ~Level();

@@ -12,10 +12,33 @@
 #include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/Log.h"
 #include "graphics/Texture.h"
+#include "graphics/WorkAhead.h"
 
 std::vector<Mesh*>& meshCache = *new std::vector<Mesh*>();
 
 namespace {
+
+void deleteScene(aiScene*& scene)
+{
+    delete scene;
+    scene = nullptr;
+}
+
+// Model files imported ahead, keyed by the import flags and the path. Never destroyed: workers
+// may still be finishing when the process ends.
+WorkAhead<aiScene*>& importsAhead = *new WorkAhead<aiScene*>(deleteScene);
+
+std::string importKey(const std::string& path, unsigned int flags)
+{
+    return std::to_string(flags) + " " + path;
+}
+
+aiScene* importNow(const std::string& path, unsigned int flags)
+{
+    Assimp::Importer importer;
+    importer.ReadFile(path, flags);
+    return importer.GetOrphanedScene();
+}
 
 static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are uploaded straight from the importer");
 
@@ -206,10 +229,8 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
     }
 
     logInfo("Importing file from: " + path);
-    Assimp::Importer importer;
-    importer.ReadFile(path, importFlags);
     // Taken over from the importer and freed here once everything is on the GPU.
-    std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+    std::unique_ptr<aiScene> scene(importScene(path, importFlags));
     if (!scene) {
         logError("Could not import file from " + path + "! Does it exist?");
         return result;
@@ -237,6 +258,32 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
         meshCache.push_back(mesh);
     }
     return result;
+}
+
+void Mesh::importAhead(const std::vector<std::string>& paths)
+{
+    importAheadWith(paths, importFlags);
+}
+
+void Mesh::importAheadWith(const std::vector<std::string>& paths, unsigned int flags)
+{
+    for (const std::string& path : paths) {
+        importsAhead.queue(importKey(path, flags), [path, flags] { return importNow(path, flags); });
+    }
+}
+
+void Mesh::dropImportedAhead()
+{
+    importsAhead.drop();
+}
+
+aiScene* Mesh::importScene(const std::string& path, unsigned int flags)
+{
+    aiScene* scene = nullptr;
+    if (!importsAhead.take(importKey(path, flags), scene)) {
+        scene = importNow(path, flags);
+    }
+    return scene;
 }
 
 void Mesh::clearCache()

@@ -9,6 +9,7 @@
 
 class Shader;
 class Texture;
+struct aiScene;
 class AnimatedTextureTechnique;
 class btBvhTriangleMeshShape;
 class btGImpactMeshShape;
@@ -48,6 +49,16 @@ public:
     static std::vector<Mesh*> loadFromFile(std::string path);
     static void clearCache();
     static void removeFromCache(Mesh* mesh);
+    // Starts importing these model files on worker threads, as loadFromFile and the collision
+    // loaders would; they then take the imported scene and only log and upload. Console lines
+    // and GL calls stay where and in the order they were.
+    static void importAhead(const std::vector<std::string>& paths);
+    static void importAheadForCollision(const std::vector<std::string>& paths);
+    static void importAheadWith(const std::vector<std::string>& paths, unsigned int flags);
+    // Waits for the workers and frees every scene imported ahead and never used.
+    static void dropImportedAhead();
+    // The scene of the file imported with these flags (ahead, or now); null when it cannot be read.
+    static aiScene* importScene(const std::string& path, unsigned int flags);
     void setAnimatedTexture(std::string path);
 
     glm::vec3 getBoundingCenter() const;

@@ -102,9 +102,7 @@ std::unique_ptr<aiScene> importCollisionScene(const std::string& path)
         }
     }
     logInfo("Importing file from: " + path);
-    Assimp::Importer importer;
-    importer.ReadFile(path, collisionImportFlags);
-    std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+    std::unique_ptr<aiScene> scene(Mesh::importScene(path, collisionImportFlags));
     if (!scene) {
         logError("Could not import file from " + path + "! Does it exist?");
     }
@@ -187,4 +185,9 @@ btGImpactMeshShape* Mesh::loadGImpactCollisionShape(std::string path)
     btGImpactMeshShape* shape = new btGImpactMeshShape(array);
     shape->updateBound();
     return shape;
+}
+
+void Mesh::importAheadForCollision(const std::vector<std::string>& paths)
+{
+    importAheadWith(paths, collisionImportFlags);
 }

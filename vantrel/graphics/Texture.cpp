@@ -2,15 +2,8 @@
 
 #include <FreeImage.h>
 
-#include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
-
 #include "graphics/Log.h"
+#include "graphics/WorkAhead.h"
 
 std::map<std::string, Texture*>& textureCache = *new std::map<std::string, Texture*>();
 
@@ -54,118 +47,16 @@ DecodedImage decodeImage(const std::string& path)
     return image;
 }
 
-// Images decoded ahead of their load on worker threads. The console lines and every GL call stay
-// with Texture::load on the context's thread, in the order the loads come; only the decoding moves.
-class DecodeAhead {
-public:
-    void queue(const std::vector<std::string>& paths)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const std::string& path : paths) {
-            if (textureCache.count(path) != 0 || entries_.count(path) != 0) {
-                continue;
-            }
-            entries_[path] = Entry();
-            waiting_.push_back(path);
-        }
-        const size_t wanted = std::min(waiting_.size(), workerLimit());
-        while (busyWorkers_ < wanted) {
-            ++busyWorkers_;
-            workers_.emplace_back(&DecodeAhead::work, this);
-        }
+void discardDecoded(DecodedImage& image)
+{
+    if (image.pixels != nullptr) {
+        FreeImage_Unload(image.pixels);
     }
+}
 
-    // The decoded image when the path was queued (waiting for it if need be); false otherwise.
-    bool take(const std::string& path, DecodedImage& image)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        auto found = entries_.find(path);
-        if (found == entries_.end()) {
-            return false;
-        }
-        // Not started yet: decode it here rather than wait for a worker to reach it.
-        auto queued = std::find(waiting_.begin(), waiting_.end(), path);
-        if (queued != waiting_.end()) {
-            waiting_.erase(queued);
-            entries_.erase(found);
-            lock.unlock();
-            image = decodeImage(path);
-            lock.lock();
-        } else {
-            done_.wait(lock, [&] { return found->second.ready; });
-            image = found->second.image;
-            entries_.erase(found);
-        }
-        if (entries_.empty()) {
-            joinWorkers(lock);
-        }
-        return true;
-    }
-
-    // Frees whatever was decoded ahead and never loaded, after the workers have finished.
-    void drop()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        waiting_.clear();
-        joinWorkers(lock);
-        for (auto& entry : entries_) {
-            if (entry.second.image.pixels != nullptr) {
-                FreeImage_Unload(entry.second.image.pixels);
-            }
-        }
-        entries_.clear();
-    }
-
-private:
-    struct Entry {
-        bool ready = false;
-        DecodedImage image;
-    };
-
-    static size_t workerLimit()
-    {
-        // The context's thread keeps loading meanwhile; the rasteriser's threads are idle then.
-        const unsigned cores = std::thread::hardware_concurrency();
-        return std::max<size_t>(1, std::min<size_t>(6, cores > 1 ? cores - 1 : 1));
-    }
-
-    void work()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!waiting_.empty()) {
-            const std::string path = waiting_.front();
-            waiting_.pop_front();
-            lock.unlock();
-            const DecodedImage image = decodeImage(path);
-            lock.lock();
-            Entry& entry = entries_[path];
-            entry.image = image;
-            entry.ready = true;
-            done_.notify_all();
-        }
-        --busyWorkers_;
-    }
-
-    void joinWorkers(std::unique_lock<std::mutex>& lock)
-    {
-        std::vector<std::thread> finishing;
-        finishing.swap(workers_);
-        lock.unlock();
-        for (std::thread& worker : finishing) {
-            worker.join();
-        }
-        lock.lock();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable done_;
-    std::map<std::string, Entry> entries_;
-    std::deque<std::string> waiting_;
-    std::vector<std::thread> workers_;
-    size_t busyWorkers_ = 0;
-};
-
-DecodeAhead& decodeAhead = *new DecodeAhead();
+// Images decoded ahead of their loads. Never destroyed: workers may still be finishing when the
+// process ends.
+WorkAhead<DecodedImage>& decodeAhead = *new WorkAhead<DecodedImage>(discardDecoded);
 
 }  // namespace
 
@@ -180,7 +71,11 @@ Texture::~Texture()
 
 void Texture::decodeAhead(const std::vector<std::string>& paths)
 {
-    ::decodeAhead.queue(paths);
+    for (const std::string& path : paths) {
+        if (textureCache.count(path) == 0) {
+            ::decodeAhead.queue(path, [path] { return decodeImage(path); });
+        }
+    }
 }
 
 void Texture::dropDecodedAhead()

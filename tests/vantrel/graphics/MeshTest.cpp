@@ -410,3 +410,59 @@ TEST(Mesh, SetAnimatedTextureUsesTheSharedAnimation)
     EXPECT_EQ(mesh.animatedTexture->frameCount, 2);
     EXPECT_EQ(AnimatedTextureTechnique::loadGif(gif), mesh.animatedTexture);
 }
+
+// A model imported ahead on another thread loads with the same lines and the same meshes as one
+// imported on the spot, a missing one fails the same way when its load comes, and a model
+// imported for collision is not taken for drawing (the imports differ in their steps).
+TEST(Mesh, ImportingAheadChangesNeitherTheLinesNorTheMeshes)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    SetAsideMeshCache aside;
+    const std::string ahead = writeQuadModel(folder, "ahead");
+    const std::string onTheSpot = writeQuadModel(folder, "spot");
+    const std::string missing = folder.file("missing.obj");
+    const std::string collisionOnly = writeQuadModel(folder, "collision");
+    Mesh::importAhead({missing, ahead});
+    Mesh::importAheadForCollision({collisionOnly});
+
+    LogCapture spotLog;
+    std::vector<Mesh*> spot = Mesh::loadFromFile(onTheSpot);
+    std::vector<std::string> expected = spotLog.lines();
+    for (std::string& line : expected) {
+        for (size_t at = line.find("/spot/"); at != std::string::npos; at = line.find("/spot/")) {
+            line.replace(at, 6, "/ahead/");
+        }
+    }
+    // The texture count goes on from the first load's two textures.
+    for (std::string& line : expected) {
+        const std::string count = "all Textures im memory: ";
+        if (line.rfind(count, 0) == 0) {
+            line = count + std::to_string(std::stoi(line.substr(count.size())) + 2);
+        }
+    }
+    LogCapture aheadLog;
+    std::vector<Mesh*> loaded = Mesh::loadFromFile(ahead);
+    EXPECT_EQ(aheadLog.lines(), expected);
+    ASSERT_EQ(loaded.size(), spot.size());
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i]->faceCount, spot[i]->faceCount);
+        EXPECT_EQ(loaded[i]->vertexCount, spot[i]->vertexCount);
+        EXPECT_EQ(loaded[i]->getBoundingRadius(), spot[i]->getBoundingRadius());
+    }
+
+    LogCapture missingLog;
+    EXPECT_TRUE(Mesh::loadFromFile(missing).empty());
+    EXPECT_EQ(missingLog.lines(), (std::vector<std::string>{
+                                      "Importing file from: " + missing,
+                                      "Could not import file from " + missing + "! Does it exist?",
+                                  }));
+
+    // Drawing needs tangents that the collision import leaves out: it imports on its own.
+    LogCapture collisionLog;
+    std::vector<Mesh*> drawn = Mesh::loadFromFile(collisionOnly);
+    ASSERT_EQ(drawn.size(), spot.size());
+    EXPECT_NE(drawn[0]->tangentBuffer, 0u);
+    Mesh::dropImportedAhead();
+}
