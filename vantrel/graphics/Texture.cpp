@@ -6,6 +6,27 @@
 #include "graphics/WorkAhead.h"
 
 std::map<std::string, Texture*>& textureCache = *new std::map<std::string, Texture*>();
+unsigned long texturePixelDecodes = 0;
+
+bool imageHeaderFitsTexture(int format, const std::string& path, int maxSize)
+{
+    FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    if (maxSize <= 0) {
+        return true;  // no context to ask, so no limit known
+    }
+    // A reader that cannot stop after the header leaves nothing to look at before decoding.
+    if (!FreeImage_FIFSupportsNoPixels(fif)) {
+        return true;
+    }
+    FIBITMAP* header = FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS);
+    if (!header) {
+        return true;  // the decoder will fail on it as well, and say so
+    }
+    unsigned width = FreeImage_GetWidth(header);
+    unsigned height = FreeImage_GetHeight(header);
+    FreeImage_Unload(header);
+    return width <= static_cast<unsigned>(maxSize) && height <= static_cast<unsigned>(maxSize);
+}
 
 namespace {
 
@@ -13,6 +34,8 @@ namespace {
 struct DecodedImage {
     FIBITMAP* pixels = nullptr;
     bool seeThrough = false;
+    // The header passed and the pixels went to the decoder (whether it managed or not).
+    bool decoderRan = false;
 };
 
 // Alpha below 128 reads as less than 0.5 in the shader; nearest sampling never blends texels.
@@ -31,12 +54,23 @@ bool hasSeeThroughTexels(FIBITMAP* bitmap)
     return false;
 }
 
-DecodedImage decodeImage(const std::string& path)
+GLint maxTextureSize()
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    return maxSize;
+}
+
+// Makes no GL call, so that it can run on any thread: the texture size limit comes with it.
+DecodedImage decodeImage(const std::string& path, GLint maxSize)
 {
     DecodedImage image;
     // The content decides the decoder; the extension is never consulted.
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    FIBITMAP* decoded = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), 0);
+    // A few bytes of file can claim gigabytes of pixels; the GL would refuse such a texture
+    // anyway, so it is refused before the decoder spends minutes and the memory on it.
+    image.decoderRan = format != FIF_UNKNOWN && imageHeaderFitsTexture(format, path, maxSize);
+    FIBITMAP* decoded = image.decoderRan ? FreeImage_Load(format, path.c_str(), 0) : nullptr;
     image.pixels = decoded ? FreeImage_ConvertTo32Bits(decoded) : nullptr;
     if (decoded) {
         FreeImage_Unload(decoded);
@@ -71,9 +105,10 @@ Texture::~Texture()
 
 void Texture::decodeAhead(const std::vector<std::string>& paths)
 {
+    const GLint maxSize = maxTextureSize();
     for (const std::string& path : paths) {
         if (textureCache.count(path) == 0) {
-            ::decodeAhead.queue(path, [path] { return decodeImage(path); });
+            ::decodeAhead.queue(path, [path, maxSize] { return decodeImage(path, maxSize); });
         }
     }
 }
@@ -93,7 +128,10 @@ Texture* Texture::load(std::string path)
 
     DecodedImage image;
     if (!::decodeAhead.take(path, image)) {
-        image = decodeImage(path);
+        image = decodeImage(path, maxTextureSize());
+    }
+    if (image.decoderRan) {
+        ++texturePixelDecodes;
     }
     FIBITMAP* converted = image.pixels;
     // A file that looks like an image but does not decode is as useless as a missing
