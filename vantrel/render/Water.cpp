@@ -157,11 +157,11 @@ void Water::renderPasses(Level* level, Camera* camera, Shader* sceneShader, int 
 
 namespace {
 
-// What both passes share once the target is bound and the clip plane is set: the opaque and
-// further objects unblended, each with its own matrices and culled against cullCamera, then the
-// billboards blended. The transparent objects stay out.
-void drawPassContent(Level* level, Camera* camera, Camera* cullCamera, Shader* sceneShader,
-    const glm::mat4& passMatrix, float frameTime, GLint magFilter, GLint minFilter)
+// What both passes draw with the scene shader once the target is bound and the clip plane is
+// set: the opaque and further objects unblended, each with its own matrices and culled against
+// cullCamera. The transparent objects stay out.
+void drawPassObjects(Level* level, Camera* cullCamera, Shader* sceneShader, const glm::mat4& passMatrix,
+    GLint magFilter, GLint minFilter)
 {
     const GLuint program = sceneShader->program;
     glDisable(GL_BLEND);
@@ -177,6 +177,11 @@ void drawPassContent(Level* level, Camera* camera, Camera* cullCamera, Shader* s
             object->drawCulled(sceneShader, cullCamera, magFilter, minFilter);
         }
     }
+}
+
+// The billboards, blended, after the objects; each uses its own program and leaves none in use.
+void drawPassBillboards(Level* level, Camera* camera, const glm::mat4& passMatrix, float frameTime)
+{
     glEnable(GL_BLEND);
     for (Billboard* billboard : *level->billboards) {
         billboard->faceCamera(camera->getAngles());
@@ -219,9 +224,12 @@ void Water::renderReflection(Level* level, Camera* camera, Shader* sceneShader, 
     mirroredCamera.setAngles(-angles.x, angles.y, angles.z);
     mirroredCamera.updateFrustum();
 
-    drawPassContent(level, camera, &mirroredCamera, sceneShader, passMatrix, frameTime, magFilter, minFilter);
-
+    drawPassObjects(level, &mirroredCamera, sceneShader, passMatrix, magFilter, minFilter);
+    // Back to the plain winding before the billboards take their own program: the views draw
+    // with the same scene shader.
     glUniform1i(mirroredWinding, 0);
+    drawPassBillboards(level, camera, passMatrix, frameTime);
+
     glDisable(GL_CLIP_DISTANCE0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     sceneShader->unuse();
@@ -247,7 +255,8 @@ void Water::renderRefraction(Level* level, Camera* camera, Shader* sceneShader, 
         glUniform3fv(glGetUniformLocation(program, "lightPos"), 1, glm::value_ptr(light));
     }
 
-    drawPassContent(level, camera, camera, sceneShader, passMatrix, frameTime, magFilter, minFilter);
+    drawPassObjects(level, camera, sceneShader, passMatrix, magFilter, minFilter);
+    drawPassBillboards(level, camera, passMatrix, frameTime);
 
     glDisable(GL_CLIP_DISTANCE0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

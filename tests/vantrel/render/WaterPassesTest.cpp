@@ -19,6 +19,7 @@
 #include "game/Settings.h"
 #include "graphics/Mesh.h"
 #include "graphics/Shader.h"
+#include "render/Billboard.h"
 #include "render/Lights.h"
 #include "render/Renderer.h"
 #include "render/Water.h"
@@ -193,6 +194,7 @@ protected:
         for (int i = 0; i < 2; ++i) {
             glClearColor(0, 0, 0, 1);
             renderer_->render(level_.get());
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << i;
         }
     }
 
@@ -230,8 +232,12 @@ protected:
 
 TEST_F(WaterPassesTest, SunlitWallIsBrightInTheViewAndInItsReflection)
 {
-    // A grey wall above the water, facing the viewer and the sun.
+    // A grey wall above the water, facing the viewer and the sun, and a billboard (drawn after
+    // the objects in every pass, with a program of its own) out of sight behind the viewer.
     addObject(level_->opaqueObjects, "wall", wallObj(-6, 6, 0.2f, 6, -3, "wall.mtl"), material(0.8f, 0.8f, 0.8f));
+    Billboard* billboard = new Billboard();
+    billboard->translate(glm::vec3(0, 1, 30));
+    level_->billboards->push_back(billboard);
     look(glm::vec3(0, 2, 6), 0);
     frames();
 
