@@ -18,7 +18,8 @@ Water::Water(int sizeX, int sizeZ)
     : sizeX(sizeX), sizeZ(sizeZ), indexCount(6), positionFloatCount(12), uvFloatCount(8), mirror(1.0f),
       shader(nullptr), vao(0), positionBuffer(0), indexBuffer(0), uvBuffer(0), normalMapTexture(nullptr),
       dudvTexture(nullptr), reflectionTexture(0), refractionTexture(0), reflectionFramebuffer(0),
-      refractionFramebuffer(0), reflectionDepthBuffer(0), refractionDepthBuffer(0), mvpMatrixLocation(-1), modelMatrixLocation(-1), modelviewMatrixLocation(-1),
+      refractionFramebuffer(0), reflectionDepthBuffer(0), refractionDepthBuffer(0), mvpMatrixLocation(-1),
+      modelMatrixLocation(-1), modelviewMatrixLocation(-1),
       uniTimeLocation(-1), baseColorLocation(-1), viewPosLocation(-1), lightPosLocation(-1),
       reflectionLocation(-1), refractionLocation(-1), normalMapLocation(-1), dudvLocation(-1)
 {
