@@ -157,6 +157,22 @@ Image HeightField::toImage() const
     return img;
 }
 
+Image HeightField::toSlopeImage() const
+{
+    Image img(width, height);
+    const auto byteAt = [&](int x, int y) { return static_cast<int>(toByte(at(x, y))); };
+    const auto encode = [](int rise) { return static_cast<float>((256 + rise) / 2) / 255.0f; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int here = byteAt(x, y);
+            const int right = byteAt((x + 1) % width, y) - here;
+            const int up = byteAt(x, (y + height - 1) % height) - here;
+            img.at(x, y) = Color(encode(right), encode(up), 0.5f, 1);
+        }
+    }
+    return img;
+}
+
 namespace {
 
 std::vector<uint8_t> savePng(FIBITMAP* dib)

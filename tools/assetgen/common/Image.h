@@ -67,7 +67,11 @@ struct HeightField {
     HeightField(int w, int hgt) : width(w), height(hgt), h(static_cast<size_t>(w) * hgt, 0.0f) {}
     float& at(int x, int y) { return h[static_cast<size_t>(y) * width + x]; }
     float at(int x, int y) const { return h[static_cast<size_t>(y) * width + x]; }
-    Image toImage() const;  // grey, opaque: the form the game's bump maps take
+    Image toImage() const;  // grey, opaque
+    // The form the game's bump maps take, so that one lookup gives both slopes: red holds the rise
+    // of the 8-bit height to the next pixel to the right, green to the next pixel up (toward row
+    // 0), both wrapping around; each is stored as (256 + rise) / 2, so -255 to 255 fits a byte.
+    Image toSlopeImage() const;
 };
 
 // PNG bytes through the image library (fast deflate level: the files stay small enough and

@@ -314,7 +314,7 @@ void generateLevelModel(OutputDir& out)
         auto make = entry.second;
         encoded.push_back(std::async(std::launch::async, [make] {
             SurfaceTexture t = make();
-            return std::make_pair(encodePng(t.colour), encodePng(t.height.toImage()));
+            return std::make_pair(encodePng(t.colour), encodePng(t.height.toSlopeImage()));
         }));
     }
     for (size_t i = 0; i < encoded.size(); ++i) {

@@ -72,7 +72,7 @@ void writeModel(OutputDir& out, const std::string& name, const Model& model, con
 void writeSurface(OutputDir& out, const std::string& stem, const SurfaceTexture& t)
 {
     out.write("textures/" + stem + ".png", encodePng(t.colour));
-    out.write("textures/" + stem + "_height.png", encodePng(t.height.toImage()));
+    out.write("textures/" + stem + "_height.png", encodePng(t.height.toSlopeImage()));
 }
 
 // The player's body: a brass bullet standing on its base, centred on the body's sphere
