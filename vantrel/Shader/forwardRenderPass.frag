@@ -1,4 +1,5 @@
 #version 330 core
+#extension GL_ARB_texture_gather : require
 
 in vec3 worldPosition;
 in vec3 worldNormal;
@@ -54,16 +55,17 @@ vec3 safeNormalize(vec3 v, vec3 fallback)
     return len > 1e-6 ? v / len : fallback;
 }
 
-// The bump map holds heights; its slope along the texture axes tilts the surface normal.
+// The bump map holds the slopes of a height field, so one lookup gives both: red the rise of the
+// height to the next texel along u, green along v, each stored as (256 + rise) / 2 in 8 bits (the
+// asset generator writes them). The slope along the texture axes tilts the surface normal.
 vec3 bumpedNormal(vec3 n)
 {
     if (hasBumpMapTexture == 0) {
         return n;
     }
-    vec2 texel = 1.0 / vec2(textureSize(bumpmap_texture, 0));
-    float h = texture(bumpmap_texture, texCoord).r;
-    float du = texture(bumpmap_texture, texCoord + vec2(texel.x, 0.0)).r - h;
-    float dv = texture(bumpmap_texture, texCoord + vec2(0.0, texel.y)).r - h;
+    vec2 rise = texture(bumpmap_texture, texCoord).rg * 2.0 - 255.5 / 255.0;
+    float du = rise.x;
+    float dv = rise.y;
     vec3 t = worldTangent - n * dot(n, worldTangent);
     vec3 b = worldBitangent - n * dot(n, worldBitangent);
     if (dot(t, t) < 1e-12 || dot(b, b) < 1e-12) {
@@ -87,15 +89,22 @@ float sunVisibility(vec3 p, vec2 depthPerTexel)
     vec2 position = p.xy * size - 0.5;
     vec2 base = floor(position);
     vec2 weight = position - base;
+    // Tent weights of the columns and rows -1, 0, 1 and 2 around base.
+    vec4 wx = vec4(1.0 - weight.x, 1.0, 1.0, weight.x);
+    vec4 wy = vec4(1.0 - weight.y, 1.0, 1.0, weight.y);
     float lit = 0.0;
-    for (int y = -1; y <= 2; ++y) {
-        float wy = y == -1 ? 1.0 - weight.y : (y == 2 ? weight.y : 1.0);
-        for (int x = -1; x <= 2; ++x) {
-            float wx = x == -1 ? 1.0 - weight.x : (x == 2 ? weight.x : 1.0);
-            vec2 texel = base + vec2(x, y);
-            float nearest = texture(shadow_texture, (texel + 0.5) / size).r;
-            float surface = p.z + dot(depthPerTexel, texel - position);
-            lit += wx * wy * ((surface - depthBias > nearest) ? 0.0 : 1.0);
+    // Four gathers of 2 x 2 texels. A gather at the point between four texel centres returns
+    // them in the order (0, 1), (1, 1), (1, 0), (0, 0) from the lower-left one, here `corner`.
+    for (int by = 0; by < 2; ++by) {
+        for (int bx = 0; bx < 2; ++bx) {
+            vec2 corner = base + vec2(2 * bx - 1, 2 * by - 1);
+            vec4 nearest = textureGather(shadow_texture, (corner + 1.0) / size);
+            vec4 tx = corner.x + vec4(0.0, 1.0, 1.0, 0.0);
+            vec4 ty = corner.y + vec4(1.0, 1.0, 0.0, 0.0);
+            vec4 surface = p.z + (depthPerTexel.x * (tx - position.x) + depthPerTexel.y * (ty - position.y));
+            vec4 w = vec4(wx[2 * bx], wx[2 * bx + 1], wx[2 * bx + 1], wx[2 * bx]) *
+                     vec4(wy[2 * by + 1], wy[2 * by + 1], wy[2 * by], wy[2 * by]);
+            lit += dot(w, vec4(lessThanEqual(surface - depthBias, nearest)));
         }
     }
     return lit / 9.0;
