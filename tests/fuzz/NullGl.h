@@ -78,6 +78,14 @@ void GLAPIENTRY glBindTexture(GLenum, GLuint) {}
 void GLAPIENTRY glTexParameteri(GLenum, GLenum, GLint) {}
 void GLAPIENTRY glTexParameterf(GLenum, GLenum, GLfloat) {}
 void GLAPIENTRY glPixelStorei(GLenum, GLint) {}
+// A limit as a common driver gives it, so that what is checked against it is checked here too;
+// other queries leave the value as it was.
+void GLAPIENTRY glGetIntegerv(GLenum name, GLint* value)
+{
+    if (name == GL_MAX_TEXTURE_SIZE) {
+        *value = 16384;
+    }
+}
 // Only the formats the game uploads: four bytes a pixel, rows packed (widths of 32-bit pixels
 // always meet the default alignment of 4).
 void GLAPIENTRY glTexImage2D(GLenum, GLint, GLint, GLsizei width, GLsizei height, GLint, GLenum, GLenum,

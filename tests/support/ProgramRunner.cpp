@@ -106,8 +106,11 @@ VirtualDisplay::VirtualDisplay(int width, int height)
             dup2(devNull, 2);
         }
         setpgid(0, 0);
+        // No key repeat: a key held over a slow frame would otherwise reach the game as a
+        // press and a repeat in one event poll, and games that act on the last key event of a
+        // poll would see only the repeat. The test's timing must not decide what a key does.
         execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", "+extension", "GLX", "+extension", "XInputExtension", static_cast<char*>(nullptr));
+               "-noreset", "-r", "+extension", "GLX", "+extension", "XInputExtension", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

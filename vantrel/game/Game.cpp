@@ -5,6 +5,7 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/KeyInput.h"
@@ -24,7 +25,32 @@ namespace {
 
 const char kOptionsFile[] = "./options.ini";
 
+// The largest width and height a window, and the framebuffers the renderer makes at its size,
+// can have on the current context.
+void driverWindowLimits(int32_t& maxWidth, int32_t& maxHeight)
+{
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    GLint texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    maxWidth = std::min({viewport[0], renderbuffer, texture});
+    maxHeight = std::min({viewport[1], renderbuffer, texture});
+}
+
 }  // namespace
+
+bool windowDimensionAccepted(const char* key, int32_t value, int32_t maximum)
+{
+    // A 0 is the window library's to refuse, with the window failure that follows.
+    if (value == 0 || (value > 0 && value <= maximum)) {
+        return true;
+    }
+    logError("options.ini: [Window] " + std::string(key) + " read as " + std::to_string(value) +
+             ", outside the accepted range 1 to " + std::to_string(maximum));
+    return false;
+}
 
 std::string formatFrameRateTitle(double dt)
 {
@@ -69,6 +95,14 @@ bool Game::createWindow()
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_REFRESH_RATE, 60);
 
+    // A negative size trips an assertion in the window library, and a huge one overruns the
+    // driver while the renderer builds its framebuffers: neither may reach them.
+    bool widthAccepted = windowDimensionAccepted("width", windowWidth, maxWindowDimension);
+    bool heightAccepted = windowDimensionAccepted("height", windowHeight, maxWindowDimension);
+    if (!widthAccepted || !heightAccepted) {
+        logError("Creating Window failed!");
+        return false;
+    }
     window =
         glfwCreateWindow(windowWidth, windowHeight, "Window", fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
     if (!window) {
@@ -78,6 +112,17 @@ bool Game::createWindow()
     windowHandle = glfwGetX11Window(window);
 
     glfwMakeContextCurrent(window);
+
+    // Only the context knows what this driver can hold; it may be less than the fixed bound.
+    int32_t maxWidth = 0;
+    int32_t maxHeight = 0;
+    driverWindowLimits(maxWidth, maxHeight);
+    widthAccepted = windowDimensionAccepted("width", windowWidth, maxWidth);
+    heightAccepted = windowDimensionAccepted("height", windowHeight, maxHeight);
+    if (!widthAccepted || !heightAccepted) {
+        logError("Creating Window failed!");
+        return false;
+    }
 
     installWindowProc();
 

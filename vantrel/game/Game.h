@@ -59,5 +59,14 @@ public:
     bool fullscreen = false;
 };
 
+// The largest window width or height accepted before the driver can be asked: what common drivers
+// allow at most. Once the context exists, the driver's own limits are checked as well.
+constexpr int32_t maxWindowDimension = 16384;
+
+// Whether one window dimension read from options.ini can be used: 1 to maximum, or 0, which the
+// window library refuses by itself. Any other value gets one console line naming the file, the
+// key, the value read and the accepted range.
+bool windowDimensionAccepted(const char* key, int32_t value, int32_t maximum);
+
 // The window title of a frame: the frame rate 1/dt in fixed notation with six decimals.
 std::string formatFrameRateTitle(double dt);

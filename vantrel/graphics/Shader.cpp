@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -70,6 +71,11 @@ bool Shader::compileShaderFile(const std::string& path, GLenum type, GLuint& slo
 {
     std::ifstream file(path);
     if (!file.good()) {
+        // Paths are relative, so a game started from another folder finds none of its files;
+        // saying where it looked tells that apart from a file that is really gone.
+        std::error_code ignored;
+        logError("Cannot open shader file " + path + " (working directory: " +
+                 std::filesystem::current_path(ignored).string() + ")");
         return false;
     }
     std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -163,9 +169,13 @@ void Shader::loadAll()
     logInfo("Loading Shaders!");
     for (const ShaderProgramFiles& row : shaderProgramList) {
         Shader* shader = new Shader();
-        shader->addShaderFile(row.vertexFile, GL_VERTEX_SHADER);
-        shader->addShaderFile(row.fragmentFile, GL_FRAGMENT_SHADER);
-        if (!shader->link()) {
+        // Both stages are tried, so that every file that is missing is named. A program without
+        // one of its stages may still link, and then draws garbage (a world in flat white):
+        // that is a failed program all the same.
+        bool vertexLoaded = shader->addShaderFile(row.vertexFile, GL_VERTEX_SHADER);
+        bool fragmentLoaded = shader->addShaderFile(row.fragmentFile, GL_FRAGMENT_SHADER);
+        bool linked = shader->link();
+        if (!vertexLoaded || !fragmentLoaded || !linked) {
             logInfo(row.failureMessage);
             endProcess(-1);
         }

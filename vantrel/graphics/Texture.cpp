@@ -5,6 +5,27 @@
 #include "graphics/Log.h"
 
 std::map<std::string, Texture*>& textureCache = *new std::map<std::string, Texture*>();
+unsigned long texturePixelDecodes = 0;
+
+bool imageHeaderFitsTexture(int format, const std::string& path, int maxSize)
+{
+    FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    if (maxSize <= 0) {
+        return true;  // no context to ask, so no limit known
+    }
+    // A reader that cannot stop after the header leaves nothing to look at before decoding.
+    if (!FreeImage_FIFSupportsNoPixels(fif)) {
+        return true;
+    }
+    FIBITMAP* header = FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS);
+    if (!header) {
+        return true;  // the decoder will fail on it as well, and say so
+    }
+    unsigned width = FreeImage_GetWidth(header);
+    unsigned height = FreeImage_GetHeight(header);
+    FreeImage_Unload(header);
+    return width <= static_cast<unsigned>(maxSize) && height <= static_cast<unsigned>(maxSize);
+}
 
 Texture::Texture() : id(0) {}
 
@@ -25,7 +46,15 @@ Texture* Texture::load(std::string path)
 
     // The content decides the decoder; the extension is never consulted.
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    FIBITMAP* decoded = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), 0);
+    // A few bytes of file can claim gigabytes of pixels; the GL would refuse such a texture
+    // anyway, so it is refused before the decoder spends minutes and the memory on it.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    bool usable = format != FIF_UNKNOWN && imageHeaderFitsTexture(format, path, maxSize);
+    FIBITMAP* decoded = usable ? FreeImage_Load(format, path.c_str(), 0) : nullptr;
+    if (usable) {
+        ++texturePixelDecodes;
+    }
     FIBITMAP* converted = decoded ? FreeImage_ConvertTo32Bits(decoded) : nullptr;
     if (decoded) {
         FreeImage_Unload(decoded);

@@ -23,6 +23,16 @@ public:
     static void deleteAll();
 };
 
+// Reads only the header of the image at path (of the given FreeImage format) and tells whether
+// the size it claims fits one texture of maxSize texels a side. Formats whose reader cannot stop
+// after the header, files whose header does not read, and a maxSize of 0 or less (no limit
+// known) pass: the decoder has the last word.
+bool imageHeaderFitsTexture(int format, const std::string& path, int maxSize);
+
+// How many images Texture::load has handed to the decoder, refused ones not counted; tells a
+// test whether an image was decoded at all.
+extern unsigned long texturePixelDecodes;
+
 // Path -> texture. Lives for the whole process (never destroyed at exit), so the
 // textures it holds stay reachable after the GL context is gone.
 extern std::map<std::string, Texture*>& textureCache;

@@ -2,6 +2,9 @@
 // its own, watched through its console and driven through X.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/ProgramRunner.h"
 
 namespace {
@@ -92,3 +95,76 @@ TEST(GameProgram, FullscreenOpensTheWindowAtTheMonitorOrigin)
     game.x().tapKey("Escape");
     EXPECT_EQ(game.waitForExit(kStartTimeout), 0) << game.report();
 }
+
+namespace {
+
+// One options.ini and what the game makes of it: a window of the expected size that runs until
+// Escape, or the refusal (the named line, if any, then "Creating Window failed!") and status 255.
+struct OptionsCase {
+    const char* name;
+    std::string content;
+    int width;   // 0: start-up is refused
+    int height;
+    std::string refusal;  // the line that names the value; empty where the window library refuses
+};
+
+std::string outOfRange(const std::string& key, const std::string& value)
+{
+    return "options.ini: [Window] " + key + " read as " + value + ", outside the accepted range 1 to 16384";
+}
+
+// Many lines of something else, then the window section: the reader has to go through it all.
+std::string tenMegabytesThenTheWindowSection()
+{
+    std::string filler = "; " + std::string(100, 'x') + "\n";
+    std::string content = "[Other]\n";
+    while (content.size() < 10 * 1024 * 1024) {
+        content += filler;
+    }
+    return content + "[Window]\nwidth=640\nheight=360\n";
+}
+
+std::vector<OptionsCase> optionsCases()
+{
+    return {
+        {"NegativeWidth", "[Window]\nwidth=-5\n", 0, 0, outOfRange("width", "-5")},
+        {"NegativeHeight", "[Window]\nheight=-1\n", 0, 0, outOfRange("height", "-1")},
+        // Read as the profile call reads it: the digits wrap around 32 bits.
+        {"WidthOfElevenDigits", "[Window]\nwidth=99999999999\n", 0, 0, outOfRange("width", "1215752191")},
+        {"WidthAboveTheBound", "[Window]\nwidth=20000\n", 0, 0, outOfRange("width", "20000")},
+        // Only the leading digits count: a height of 1 is small, but a height.
+        {"HeightWithAnExponent", "[Window]\nheight=1e9\n", 1024, 1, ""},
+        {"ZeroWidth", "[Window]\nwidth=0\n", 0, 0, ""},
+        {"WidthNotANumber", "[Window]\nwidth=abc\n", 0, 0, ""},
+        {"EmptyFile", "", 1024, 768, ""},
+        {"TenMegabytes", tenMegabytesThenTheWindowSection(), 640, 360, ""},
+    };
+}
+
+class OptionsFile : public ::testing::TestWithParam<OptionsCase> {};
+
+}  // namespace
+
+TEST_P(OptionsFile, RunsAtTheSizeReadOrEndsStartUpNamingTheValue)
+{
+    const OptionsCase& c = GetParam();
+    ProgramRunner game;
+    game.writeFile("options.ini", c.content);
+    ASSERT_TRUE(game.start());
+    if (c.width == 0) {
+        EXPECT_EQ(game.waitForExit(kStartTimeout), 255) << game.report();
+        std::string named = c.refusal.empty() ? "" : c.refusal + "\n";
+        EXPECT_EQ(game.output(), kGreeting + named + "Creating Window failed!\n") << game.report();
+        return;
+    }
+    ASSERT_TRUE(game.waitForFirstFrame(kStartTimeout)) << game.report();
+    xdriver::WindowInfo info = game.x().windowInfo(game.waitForWindow(10));
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+    game.x().focus(info.id);
+    game.x().tapKey("Escape");
+    EXPECT_EQ(game.waitForExit(kStartTimeout), 0) << game.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(GameProgram, OptionsFile, ::testing::ValuesIn(optionsCases()),
+                         [](const ::testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "graphics/Shader.h"
 #include "support/ProgramRunner.h"
 
 namespace {
@@ -110,3 +112,58 @@ TEST(ShaderProgram, MissingFontAtlasIsReportedAndStartUpGoesOn)
               "Assets/letters.DDS could not be opened. Are you in the right directory ? Don't forget to read the FAQ !");
     game.kill();
 }
+
+namespace {
+
+// One stage file of one program of the start-up list, taken away from the run folder.
+struct MissingStage {
+    size_t row;
+    bool vertex;
+};
+
+std::vector<MissingStage> everyStageFile()
+{
+    std::vector<MissingStage> result;
+    for (size_t row = 0; row < std::size(shaderProgramList); ++row) {
+        result.push_back({row, true});
+        result.push_back({row, false});
+    }
+    return result;
+}
+
+class MissingShaderFile : public ::testing::TestWithParam<MissingStage> {};
+
+}  // namespace
+
+// Even where the driver links a program without the stage, the program is useless (a world drawn
+// in flat white): start-up ends as for a file that does not compile, and says which file it
+// looked for where.
+TEST_P(MissingShaderFile, EndsStartUpWithTheRowMessageNamingThePathAndWorkingDirectory)
+{
+    const ShaderProgramFiles& row = shaderProgramList[GetParam().row];
+    const std::string missing = GetParam().vertex ? row.vertexFile : row.fragmentFile;
+    ProgramRunner game;
+    game.removeFile(missing);
+    ASSERT_TRUE(game.start());
+    EXPECT_EQ(game.waitForExit(kStartTimeout), 255) << game.report();
+
+    std::vector<std::string> lines = game.outputLines();
+    ASSERT_GE(lines.size(), 3u) << game.report();
+    EXPECT_EQ(lines[0], "Skyboxshader..Loading Shaders!");
+    const std::string named = "Cannot open shader file " + missing + " (working directory: " +
+                              std::filesystem::canonical(game.runDir()).string() + ")";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), named), 1) << game.report();
+    EXPECT_EQ(lines.back(), row.failureMessage) << game.report();
+    // Only the program without its file fails.
+    for (const ShaderProgramFiles& other : shaderProgramList) {
+        if (std::string(other.failureMessage) != row.failureMessage) {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), other.failureMessage), 0) << other.failureMessage;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShaderProgram, MissingShaderFile, ::testing::ValuesIn(everyStageFile()),
+                         [](const ::testing::TestParamInfo<MissingStage>& info) {
+                             return std::string(shaderProgramList[info.param.row].key) +
+                                    (info.param.vertex ? "_vertex" : "_fragment");
+                         });

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
@@ -269,13 +270,15 @@ TEST_F(ShaderStages, UnknownStageTypeChangesNothing)
     EXPECT_EQ(shader.geometryShader, Shader::noStage);
 }
 
-TEST_F(ShaderStages, MissingFileIsSilentAndLeavesTheSlot)
+TEST_F(ShaderStages, MissingFileIsNamedWithTheWorkingDirectoryAndLeavesTheSlot)
 {
     Shader shader;
     LogCapture capture;
-    EXPECT_FALSE(shader.addShaderFile(folder.file("absent.vert"), GL_VERTEX_SHADER));
+    std::string path = folder.file("absent.vert");
+    EXPECT_FALSE(shader.addShaderFile(path, GL_VERTEX_SHADER));
     EXPECT_EQ(shader.vertexShader, Shader::noStage);
-    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Cannot open shader file " + path + " (working directory: " +
+                                                         std::filesystem::current_path().string() + ")"}));
 }
 
 TEST_F(ShaderStages, CompileFailureLogsPathWithLogThenLogAloneAndKeepsTheObject)

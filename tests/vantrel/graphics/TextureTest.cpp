@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "graphics/Texture.h"
 #include "support/GlContext.h"
@@ -22,6 +25,38 @@ GLint boundTexture2D()
     GLint name = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
     return name;
+}
+
+uint32_t crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+std::string bigEndian32(uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    return bigEndian32(static_cast<uint32_t>(data.size())) + type + data + bigEndian32(crc32(type + data));
+}
+
+// A PNG of a few dozen bytes whose header claims the given size in 8-bit RGBA: a valid header,
+// a scrap of compressed data and the end mark, but nowhere near the pixels it announces.
+std::string pngClaiming(uint32_t width, uint32_t height)
+{
+    std::string header = bigEndian32(width) + bigEndian32(height) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + pngChunk("IEND", "");
 }
 
 GLint activeUnit()
@@ -92,6 +127,50 @@ TEST(Texture, UnreadableFilesGiveNullTheTwoLinesAndNoEntry)
     size_t before = textureCache.size();
     ASSERT_NE(Texture::load(folder.writePpm("good.ppm", 3, 2, threeByTwo)), nullptr);
     EXPECT_EQ(log.lines().back(), "all Textures im memory: " + std::to_string(before + 1));
+}
+
+TEST(Texture, ImageClaimingMoreThanTheGlHoldsIsRefusedBeforeDecodingEveryTime)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    const uint32_t over = static_cast<uint32_t>(maxSize) + 1;
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"60000 x 60000 png", folder.write("grass.png", pngClaiming(60000, 60000))},
+        {"too wide png", folder.write("wide.png", pngClaiming(over, 1))},
+        {"too high png", folder.write("high.png", pngClaiming(1, over))},
+        {"too wide ppm", folder.write("wide.ppm", "P6\n" + std::to_string(over) + " 2\n255\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A later request is refused the same way, not served from anywhere.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            size_t before = textureCache.size();
+            unsigned long decodesBefore = texturePixelDecodes;
+            LogCapture log;
+            EXPECT_EQ(Texture::load(c.path), nullptr);
+            EXPECT_EQ(texturePixelDecodes, decodesBefore) << "no pixels may be decoded";
+            EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                       "Loading Texture from: " + c.path,
+                                       c.path + " not found or unable to read!",
+                                   }));
+            EXPECT_EQ(textureCache.size(), before);
+            EXPECT_EQ(textureCache.count(c.path), 0u);
+        }
+    }
+
+    // An image of the largest size a side may have is decoded as usual.
+    unsigned long decodesBefore = texturePixelDecodes;
+    std::string edge = folder.writePpm("edge.ppm", maxSize, 1, std::vector<Rgb>(static_cast<size_t>(maxSize), {1, 2, 3}));
+    ASSERT_NE(Texture::load(edge), nullptr);
+    EXPECT_EQ(texturePixelDecodes, decodesBefore + 1);
 }
 
 TEST(Texture, TwoSpellingsOfOneFileAreTwoEntries)
