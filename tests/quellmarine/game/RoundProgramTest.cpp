@@ -266,6 +266,7 @@ protected:
             }
             if (xdriver::monotonicSeconds() - lastReport > 5.0) {
                 if (endTextShown()) {
+                    endScreenSeen_ = true;
                     return false;
                 }
                 lastReport = xdriver::monotonicSeconds();
@@ -410,13 +411,13 @@ protected:
         return true;
     }
 
-    // The index of the reported enemy nearest to a place on the floor plan.
-    size_t enemyNear(float x, float z) const
+    // The index of the reported enemy nearest to a point of the floor plan.
+    static size_t nearestEnemy(const FrameReport& report, const glm::vec3& at)
     {
         size_t best = 0;
         float bestDistance = 1e9f;
-        for (size_t i = 0; i < last_.enemies.size(); ++i) {
-            const float d = std::hypot(last_.enemies[i].position.x - x, last_.enemies[i].position.z - z);
+        for (size_t i = 0; i < report.enemies.size(); ++i) {
+            const float d = std::hypot(report.enemies[i].position.x - at.x, report.enemies[i].position.z - at.z);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = i;
@@ -425,26 +426,54 @@ protected:
         return best;
     }
 
-    // Aims at the enemy standing near the place and fires left clicks until it has changed sides.
-    bool shootUntilConverted(float x, float z, int maxShots = 4)
+    // The index of the hostile enemy nearest to a point of the floor plan, if one stands within the distance.
+    int hostileNear(float x, float z, float within) const
     {
-        for (int shot = 0; shot < maxShots; ++shot) {
-            if (last_.enemies.empty()) {
+        int best = -1;
+        float bestDistance = within;
+        for (size_t i = 0; i < last_.enemies.size(); ++i) {
+            const glm::vec3& p = last_.enemies[i].position;
+            const float d = std::hypot(p.x - x, p.z - z);
+            if (!last_.enemies[i].converted && d <= bestDistance) {
+                bestDistance = d;
+                best = int(i);
+            }
+        }
+        return best;
+    }
+
+    // Aims at the enemy and fires left clicks until it has changed sides. The enemy is followed by its place in
+    // the reports; when a converted enemy has left the list, by where it was last.
+    bool shootUntilConverted(int index, int maxShots = 4)
+    {
+        if (index < 0 || size_t(index) >= last_.enemies.size()) {
+            return false;
+        }
+        size_t target = size_t(index), count = last_.enemies.size();
+        glm::vec3 at = last_.enemies[target].position;
+        auto converted = [&](const FrameReport& r) {
+            if (r.enemies.empty()) {
                 return false;
             }
-            const EnemyReport enemy = last_.enemies[enemyNear(x, z)];
-            if (enemy.converted) {
+            if (r.enemies.size() != count) {
+                target = nearestEnemy(r, at);
+                count = r.enemies.size();
+            }
+            at = r.enemies[target].position;
+            return r.enemies[target].converted;
+        };
+        for (int shot = 0; shot < maxShots; ++shot) {
+            if (converted(last_)) {
                 return true;
             }
-            if (!lookAt(enemy.position) || last_.ammo <= 0) {
+            if (!lookAt(at) || last_.ammo <= 0) {
                 return false;
             }
             // One laser per click: the button stays down until the ammunition shows the shot (or, with the rapid
             // fire of a power-up picked up on the way, which costs none, until the enemy has changed sides).
             const int ammo = last_.ammo;
             game_.x().pointerButton(1, true);
-            const bool fired = waitFor(
-                [&](const FrameReport& r) { return r.ammo == ammo - 1 || r.enemies[enemyNear(x, z)].converted; });
+            const bool fired = waitFor([&](const FrameReport& r) { return r.ammo == ammo - 1 || converted(r); });
             game_.x().pointerButton(1, false);
             if (!fired) {
                 return false;
@@ -453,13 +482,12 @@ protected:
             const double missAfter = xdriver::monotonicSeconds() + 1.5;
             int frames = 0;
             if (!waitFor([&](const FrameReport& r) {
-                    return r.enemies[enemyNear(x, z)].converted ||
-                           (++frames >= 10 && xdriver::monotonicSeconds() > missAfter);
+                    return converted(r) || (++frames >= 10 && xdriver::monotonicSeconds() > missAfter);
                 })) {
                 return false;
             }
         }
-        return last_.enemies[enemyNear(x, z)].converted;
+        return converted(last_);
     }
 
     // A failed route is easier to follow from the last frames the game reported.
@@ -475,6 +503,7 @@ protected:
     }
 
     int width_ = 640, height_ = 480;
+    bool endScreenSeen_ = false;  // the reports stopped and the end text showed
     std::string screenshotFolder_;
     size_t seen_ = 0;
     FrameReport last_;
@@ -499,7 +528,7 @@ TEST_F(WholeRound, WinARoundRestartWithRLoseTheNextRestartAgainAndLeaveWithEscap
     }
 
     // --- The first round, won. The enemy straight ahead is shot until it changes sides, before its first shot.
-    ASSERT_TRUE(shootUntilConverted(e1.x, e1.z)) << game_.report();
+    ASSERT_TRUE(shootUntilConverted(hostileNear(e1.x, e1.z, 3.0f))) << game_.report();
     EXPECT_LT(last_.ammo, 10);
     EXPECT_EQ(last_.hostileEnemies(), 4);
 
@@ -552,16 +581,24 @@ TEST_F(WholeRound, WinARoundRestartWithRLoseTheNextRestartAgainAndLeaveWithEscap
     };
     Screenshot beforeWin;  // the last enemy in sight, just before the shot that wins
     for (const Leg& leg : legs) {
-        if (last_.hostileEnemies() == 0 || last_.enemies[enemyNear(leg.enemy.x, leg.enemy.z)].converted) {
+        if (endScreenSeen_) {
+            break;
+        }
+        // A converted neighbour may have shot it already.
+        if (hostileNear(leg.enemy.x, leg.enemy.z, 6.0f) < 0) {
             continue;
         }
         ASSERT_TRUE(goTo(leg.approach, height) && goTo(leg.place, height)) << game_.report();
-        ASSERT_TRUE(lookAt(last_.enemies[enemyNear(leg.enemy.x, leg.enemy.z)].position)) << game_.report();
+        const int target = hostileNear(leg.enemy.x, leg.enemy.z, 6.0f);
+        if (target < 0) {
+            continue;
+        }
+        ASSERT_TRUE(lookAt(last_.enemies[target].position)) << game_.report();
         if (last_.hostileEnemies() == 1) {
             beforeWin = screenshot("quellmarine-before-win");
         }
-        if (!shootUntilConverted(leg.enemy.x, leg.enemy.z)) {
-            break;  // the round is over (the end screen tells), or the enemy stays out of reach
+        if (!shootUntilConverted(target) && !endScreenSeen_) {
+            ADD_FAILURE() << "the enemy near (" << leg.enemy.x << ", " << leg.enemy.z << ") stays hostile";
         }
     }
 
@@ -587,7 +624,7 @@ TEST_F(WholeRound, WinARoundRestartWithRLoseTheNextRestartAgainAndLeaveWithEscap
     // --- The second round, lost: walking again (G), the player stands in front of the hostile enemy, whose
     // exact aim takes a life with every shot.
     ASSERT_TRUE(holdKeyUntil("g", [](const FrameReport& r) { return !r.flying; })) << game_.report();
-    ASSERT_TRUE(lookAt(last_.enemies[enemyNear(e1.x, e1.z)].position)) << game_.report();
+    ASSERT_TRUE(lookAt(last_.enemies[nearestEnemy(last_, glm::vec3(e1.x, e1.y, e1.z))].position)) << game_.report();
     ASSERT_TRUE(waitFor([](const FrameReport& r) { return r.lives == 2; })) << game_.report();
     // The lives image is picked at the start of a frame: the next frame shows the lost life.
     ASSERT_TRUE(nextFrames(2)) << game_.report();
