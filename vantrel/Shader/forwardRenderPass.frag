@@ -22,6 +22,9 @@ uniform sampler2D shadow_texture;
 uniform PointLight pointLight1;
 uniform PointLight pointLight2;
 uniform vec3 eyePos;
+// Set while the scene is drawn mirrored (the water's reflection): the mirror turns the winding of
+// every triangle, so the faces facing the viewer are the ones OpenGL calls back faces.
+uniform int mirroredWinding;
 
 // Material of the mesh being drawn.
 uniform vec4 color;
@@ -152,7 +155,8 @@ void main()
 
     vec3 n = bumpedNormal(safeNormalize(worldNormal, vec3(0.0, 1.0, 0.0)));
     vec3 toEye = safeNormalize(eyePos - worldPosition, n);
-    if (!gl_FrontFacing) {
+    bool facingViewer = gl_FrontFacing != (mirroredWinding != 0);
+    if (!facingViewer) {
         n = -n;  // two-sided drawing of transparent objects
     }
 

@@ -274,6 +274,10 @@ void Player::handleMouse(double cursorX, double cursorY, float dt)
             if (heldBodyIndex >= 0 && static_cast<size_t>(heldBodyIndex) < world->bodies->size()) {
                 btRigidBody* held = (*world->bodies)[heldBodyIndex];
                 held->activate();
+                // The physics step since the last carry step let gravity pull again, and the
+                // charge spun the object: the throw starts from rest.
+                held->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                held->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
                 held->applyImpulse(throwVector, btVector3(0.0f, 0.0f, 0.0f));
             }
             auto name = world->indexToName->find(heldBodyIndex);
@@ -337,10 +341,13 @@ void Player::carryHeldObject()
     }
     btRigidBody* held = camera->physicsWorld->getBodyByIndex(heldBodyIndex);
     if (held) {
+        // The hand holds the object up: left alone, gravity would build up a falling speed that
+        // keeps growing while it is carried. Its spin (the charge's) may show; the throw clears it.
+        held->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         glm::vec3 p = camera->playerObject->getPosition();
         if (camera->playerNumber == 1) {
-            // Only the origin: the object keeps spinning from the charge torque and is drawn
-            // where the next physics step puts it.
+            // Only the origin: the object keeps its rotation and is drawn where the next physics
+            // step puts it.
             glm::vec3 forward = camera->getForward();
             held->getWorldTransform().setOrigin(btVector3(p.x + forward.x, p.y + carryHeight, p.z + forward.z));
         } else {

@@ -43,16 +43,9 @@ void computeBounds(Mesh& mesh, const aiMesh& source)
         maximum = glm::max(maximum, p);
     }
     mesh.boundingCenter = (minimum + maximum) / 2.0f;
-    glm::vec3 size = maximum - minimum;
-    // Half the largest extent rather than the half-diagonal; the frustum test is tuned
-    // to this radius.
-    mesh.boundingRadius = size.x / 2.0f;
-    if (size.y / 2.0f > mesh.boundingRadius) {
-        mesh.boundingRadius = size.y / 2.0f;
-    }
-    if (size.z / 2.0f > mesh.boundingRadius) {
-        mesh.boundingRadius = size.z / 2.0f;
-    }
+    // Half the box's diagonal: the sphere must hold the box's corners, or a mesh whose corner
+    // alone reaches into the view is culled.
+    mesh.boundingRadius = glm::length(maximum - minimum) / 2.0f;
 }
 
 void readMaterial(Mesh& mesh, const aiMaterial* material, const std::string& folder)

@@ -18,7 +18,8 @@ Water::Water(int sizeX, int sizeZ)
     : sizeX(sizeX), sizeZ(sizeZ), indexCount(6), positionFloatCount(12), uvFloatCount(8), mirror(1.0f),
       shader(nullptr), vao(0), positionBuffer(0), indexBuffer(0), uvBuffer(0), normalMapTexture(nullptr),
       dudvTexture(nullptr), reflectionTexture(0), refractionTexture(0), reflectionFramebuffer(0),
-      refractionFramebuffer(0), mvpMatrixLocation(-1), modelMatrixLocation(-1), modelviewMatrixLocation(-1),
+      refractionFramebuffer(0), reflectionDepthBuffer(0), refractionDepthBuffer(0), mvpMatrixLocation(-1),
+      modelMatrixLocation(-1), modelviewMatrixLocation(-1),
       uniTimeLocation(-1), baseColorLocation(-1), viewPosLocation(-1), lightPosLocation(-1),
       reflectionLocation(-1), refractionLocation(-1), normalMapLocation(-1), dudvLocation(-1)
 {
@@ -39,8 +40,10 @@ Water::~Water()
     glDeleteVertexArrays(1, &vao);
     glDeleteFramebuffers(1, &reflectionFramebuffer);
     glDeleteTextures(1, &reflectionTexture);
+    glDeleteRenderbuffers(1, &reflectionDepthBuffer);
     glDeleteFramebuffers(1, &refractionFramebuffer);
     glDeleteTextures(1, &refractionTexture);
+    glDeleteRenderbuffers(1, &refractionDepthBuffer);
 }
 
 void Water::buildCorners()
@@ -107,16 +110,21 @@ void Water::createTextures()
 
 void Water::createFramebuffers()
 {
-    reflectionFramebuffer = createTarget(reflectionTexture);
-    refractionFramebuffer = createTarget(refractionTexture);
+    reflectionFramebuffer = createTarget(reflectionTexture, reflectionDepthBuffer);
+    refractionFramebuffer = createTarget(refractionTexture, refractionDepthBuffer);
 }
 
-GLuint Water::createTarget(GLuint texture)
+GLuint Water::createTarget(GLuint texture, GLuint& depthBuffer)
 {
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, targetSize, targetSize);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         endProcess(1);
     }
@@ -150,10 +158,11 @@ void Water::renderPasses(Level* level, Camera* camera, Shader* sceneShader, int 
 
 namespace {
 
-// What both passes share once the target is bound and the clip plane is set: the opaque and
-// further objects unblended, then the billboards blended. The transparent objects stay out.
-void drawPassContent(Level* level, Camera* camera, Shader* sceneShader, const glm::mat4& passMatrix,
-    float frameTime, GLint magFilter, GLint minFilter)
+// What both passes draw with the scene shader once the target is bound and the clip plane is
+// set: the opaque and further objects unblended, each with its own matrices and culled against
+// cullCamera. The transparent objects stay out.
+void drawPassObjects(Level* level, Camera* cullCamera, Shader* sceneShader, const glm::mat4& passMatrix,
+    GLint magFilter, GLint minFilter)
 {
     const GLuint program = sceneShader->program;
     glDisable(GL_BLEND);
@@ -163,9 +172,17 @@ void drawPassContent(Level* level, Camera* camera, Shader* sceneShader, const gl
             glUniformMatrix4fv(glGetUniformLocation(program, "modelViewProjectionMatrix"), 1, GL_FALSE,
                 glm::value_ptr(mvp));
             glUniformMatrix4fv(glGetUniformLocation(program, "model"), 1, GL_FALSE, glm::value_ptr(object->model));
-            object->drawCulled(sceneShader, camera, magFilter, minFilter);
+            const glm::mat3 normalMatrix = object->getNormalMatrix();
+            glUniformMatrix3fv(glGetUniformLocation(program, "normalMatrix"), 1, GL_FALSE,
+                glm::value_ptr(normalMatrix));
+            object->drawCulled(sceneShader, cullCamera, magFilter, minFilter);
         }
     }
+}
+
+// The billboards, blended, after the objects; each uses its own program and leaves none in use.
+void drawPassBillboards(Level* level, Camera* camera, const glm::mat4& passMatrix, float frameTime)
+{
     glEnable(GL_BLEND);
     for (Billboard* billboard : *level->billboards) {
         billboard->faceCamera(camera->getAngles());
@@ -195,8 +212,24 @@ void Water::renderReflection(Level* level, Camera* camera, Shader* sceneShader, 
         mirroredLight.y = -mirroredLight.y;
         glUniform3fv(glGetUniformLocation(program, "lightPos"), 1, glm::value_ptr(mirroredLight));
     }
+    // Every face kept here winds the other way round, so the shader must not take it for a back
+    // face seen from behind.
+    const GLint mirroredWinding = glGetUniformLocation(program, "mirroredWinding");
+    glUniform1i(mirroredWinding, 1);
 
-    drawPassContent(level, camera, sceneShader, passMatrix, frameTime, magFilter, minFilter);
+    // What the water shows is what the mirrored camera sees from below the plane.
+    Camera mirroredCamera = *camera;
+    const glm::vec3 position = camera->getPosition();
+    const glm::vec3 angles = camera->getAngles();
+    mirroredCamera.setPosition(position.x, -position.y, position.z);
+    mirroredCamera.setAngles(-angles.x, angles.y, angles.z);
+    mirroredCamera.updateFrustum();
+
+    drawPassObjects(level, &mirroredCamera, sceneShader, passMatrix, magFilter, minFilter);
+    // Back to the plain winding before the billboards take their own program: the views draw
+    // with the same scene shader.
+    glUniform1i(mirroredWinding, 0);
+    drawPassBillboards(level, camera, passMatrix, frameTime);
 
     glDisable(GL_CLIP_DISTANCE0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -214,11 +247,17 @@ void Water::renderRefraction(Level* level, Camera* camera, Shader* sceneShader, 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CLIP_DISTANCE0);
 
-    // Keep only what lies below the water plane. The light keeps the mirrored position the
-    // reflection pass gave it.
-    glUniform4f(glGetUniformLocation(sceneShader->program, "u_plane0"), 0.0f, -1.0f, 0.0f, 0.0f);
+    const GLuint program = sceneShader->program;
+    // Keep only what lies below the water plane.
+    glUniform4f(glGetUniformLocation(program, "u_plane0"), 0.0f, -1.0f, 0.0f, 0.0f);
+    // The reflection pass left the light mirrored below the ground.
+    if (!level->lightCameras->empty()) {
+        const glm::vec3 light = level->lightCameras->front()->getPosition();
+        glUniform3fv(glGetUniformLocation(program, "lightPos"), 1, glm::value_ptr(light));
+    }
 
-    drawPassContent(level, camera, sceneShader, passMatrix, frameTime, magFilter, minFilter);
+    drawPassObjects(level, camera, sceneShader, passMatrix, magFilter, minFilter);
+    drawPassBillboards(level, camera, passMatrix, frameTime);
 
     glDisable(GL_CLIP_DISTANCE0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -59,6 +59,9 @@ public:
     GLuint refractionTexture;
     GLuint reflectionFramebuffer;
     GLuint refractionFramebuffer;
+    // Depth renderbuffers of the two targets, so that near objects cover far ones.
+    GLuint reflectionDepthBuffer;
+    GLuint refractionDepthBuffer;
     GLint mvpMatrixLocation;
     GLint modelMatrixLocation;
     GLint modelviewMatrixLocation;
@@ -72,6 +75,7 @@ public:
     GLint dudvLocation;
 
 private:
-    // Builds one colour-only target around the texture; exits with status 1 when incomplete.
-    GLuint createTarget(GLuint texture);
+    // Builds one target around the texture with a depth renderbuffer of its own (returned in
+    // depthBuffer); exits with status 1 when incomplete.
+    GLuint createTarget(GLuint texture, GLuint& depthBuffer);
 };

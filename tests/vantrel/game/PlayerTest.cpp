@@ -501,6 +501,49 @@ TEST_F(PlayerTestWorld, PlayerTwoCarriesStraightAboveTurnedByMinusTheYaw)
     }
 }
 
+// Carried while the world steps and gravity pulls: the throw must still leave the hand with the
+// throw's impulse alone, however long the object was held.
+TEST_F(PlayerTestWorld, ThrowAfterLongCarryingStartsFromRest)
+{
+    struct Case {
+        Player* player;
+        const char* object;
+    };
+    player1->active = player2->active = true;
+    for (const Case& c : {Case{player1, "ape"}, Case{player2, "capsule2"}}) {
+        const int number = c.player->camera->playerNumber;
+        SCOPED_TRACE(std::string("player ") + std::to_string(number) + " carrying " + c.object);
+        player1MouseActive = number == 1;
+        player2MouseActive = number == 2;
+        c.player->heldBodyIndex = world->nameToIndex->at(c.object);
+        object(c.object)->held = true;
+
+        // Two seconds of carrying while charging, one physics step per frame.
+        input->setMouseButton(GLFW_MOUSE_BUTTON_LEFT, true);
+        const float dt = 1.0f / 59.0f;
+        for (int i = 0; i < 118; ++i) {
+            frame(dt);
+            level->update(dt);
+            world->step(dt);
+        }
+        ASSERT_EQ(world->nameToIndex->at(c.object), c.player->heldBodyIndex);
+        // No falling speed builds up in hand: at most what the last step's gravity gave.
+        EXPECT_GT(body(c.object)->getLinearVelocity().y(), -0.5f);
+        const float power = c.player->throwPower;
+        ASSERT_NEAR(100.0f, power, 1.0f);
+
+        const glm::vec3 forward = c.player->camera->getForward();
+        btRigidBody* thrown = body(c.object);
+        const glm::vec3 expected = (forward * power + glm::vec3(0, 30, 0)) * thrown->getInvMass();
+        input->setMouseButton(GLFW_MOUSE_BUTTON_LEFT, false);
+        frame(dt);
+        ASSERT_EQ(-1, c.player->heldBodyIndex);
+
+        EXPECT_VEC3_NEAR(expected, toGlm(thrown->getLinearVelocity()), 0.01f * glm::length(expected));
+        EXPECT_VEC3_NEAR(glm::vec3(0), toGlm(thrown->getAngularVelocity()), 1e-4f);
+    }
+}
+
 TEST_F(PlayerTestWorld, PlayerFollowsItsBodyAndTheCameraFollowsThePlayer)
 {
     btTransform transform;

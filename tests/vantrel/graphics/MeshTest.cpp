@@ -1,8 +1,10 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "graphics/AnimatedTextureTechnique.h"
@@ -123,9 +125,9 @@ TEST(Mesh, ImportReadsGeometryBoundsAndMaterial)
     EXPECT_EQ(mesh->faceCount, 2u);
     EXPECT_EQ(mesh->vertexCount, 4u);
 
-    // Bounds: centre of the box, radius = half its largest extent (not the half-diagonal).
+    // Bounds: centre of the box, radius = half its diagonal, so the sphere holds the corners.
     EXPECT_EQ(mesh->getBoundingCenter(), glm::vec3(0.0f, 3.0f, 0.0f));
-    EXPECT_FLOAT_EQ(mesh->getBoundingRadius(), 3.0f);
+    EXPECT_FLOAT_EQ(mesh->getBoundingRadius(), std::sqrt(2.0f * 2.0f + 6.0f * 6.0f + 4.0f * 4.0f) / 2.0f);
 
     // Opacity overrides the alpha of all three colours.
     EXPECT_EQ(mesh->color, glm::vec4(0.2f, 0.4f, 0.6f, 0.5f));

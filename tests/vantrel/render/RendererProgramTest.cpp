@@ -236,13 +236,21 @@ TEST_F(RoundProgram, WholeRoundPlayedThroughXInput)
     // Player 2 down to one hit point.
     ASSERT_TRUE(pressKey("j"));
 
+    // Player 1 looks 12 degrees down (0.2 degrees a pixel), so that the throw, which leaves the
+    // hand from rest 2 above the player with a lift of its own, comes down on player 2 about
+    // 16 ahead. The moves are small enough to count as looking, not as re-centring.
+    for (int i = 0; i < 3; ++i) {
+        game_.x().movePointerBy(0, 20);
+        ASSERT_TRUE(waitForFrames(2));
+    }
+
     // Charge with the first pointer's button until the gauge is full, then let go: the throw
-    // flies straight along player 1's view at player 2.
+    // flies along player 1's view at player 2.
     game_.x().pointerButton(1, true);
     ASSERT_TRUE(waitFramesFor([&] { return gaugeShowsCharge(1); }, kFrameBudget)) << game_.report();
     ASSERT_TRUE(waitFramesFor([&] { return gaugeFull(1); }, kFrameBudget)) << game_.report();
     screenshot("vantrel-charging.png");
-    // A long hold also lets the carried capsule gather the fall speed the throw relies on.
+    // However long the hold, the capsule in hand gathers no falling speed.
     ASSERT_TRUE(waitForFrames(120));
     game_.x().pointerButton(1, false);
 

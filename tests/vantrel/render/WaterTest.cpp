@@ -235,7 +235,7 @@ TEST_F(WaterTest, ReflectionHoldsWhatIsAboveAndRefractionWhatIsBelow)
 
     std::array<GLfloat, 3> lightPos{};
     glGetUniformfv(sceneProgram, glGetUniformLocation(sceneProgram, "lightPos"), lightPos.data());
-    EXPECT_EQ(lightPos, (std::array<GLfloat, 3>{0, -20, 10})) << "the light mirrored in the water";
+    EXPECT_EQ(lightPos, (std::array<GLfloat, 3>{0, 20, 10})) << "the refraction pass puts the light back";
     std::array<GLfloat, 4> plane{};
     glGetUniformfv(sceneProgram, glGetUniformLocation(sceneProgram, "u_plane0"), plane.data());
     EXPECT_EQ(plane, (std::array<GLfloat, 4>{0, -1, 0, 0})) << "the refraction pass runs last";
@@ -323,7 +323,12 @@ TEST_F(WaterTest, IncompleteTargetEndsTheProgramWithStatusOneAndNoMessage)
     EXPECT_EXIT(
         {
             std::cout.rdbuf(std::cerr.rdbuf()); // console lines would show up in the check
-            water->reflectionTexture = 0;      // a target without attachment
+            // A texture without any image: its target cannot be complete.
+            GLuint empty = 0;
+            glGenTextures(1, &empty);
+            glBindTexture(GL_TEXTURE_2D, empty);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            water->reflectionTexture = empty;
             water->createFramebuffers();
         },
         ::testing::ExitedWithCode(1), "^$");
