@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "entities/AllSeeingEye.h"
 #include "entities/Door.h"
 #include "game/FirstPersonPlayer.h"
 #include "game/GameWorld.h"
@@ -30,6 +31,15 @@ void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
             std::snprintf(line, sizeof line, " door%d %.3f", ++doorNumber, entity->getPosition().z);
             text += line;
         }
+    }
+    std::snprintf(line, sizeof line, " look %.3f %.3f %.3f lives %d flying %d", player.forward.x, player.forward.y,
+                  player.forward.z, int(player.lives), player.walkMode ? 0 : 1);
+    text += line;
+    for (const entities::AllSeeingEye* enemy : world.enemies) {
+        const glm::vec3 position = enemy->getPosition();
+        std::snprintf(line, sizeof line, " enemy %.3f %.3f %.3f %s", position.x, position.y, position.z,
+                      enemy->converted ? "converted" : "hostile");
+        text += line;
     }
     logLine(text);
 }
