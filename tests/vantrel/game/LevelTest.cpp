@@ -17,20 +17,9 @@
 #include "render/Skybox.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
+#include "../render/RenderFixtures.h"
 
 namespace {
-
-void resetCameras()
-{
-    for (Camera* camera : {player1Camera, player2Camera}) {
-        camera->physicsWorld = nullptr;
-        camera->playerObject = nullptr;
-        camera->light = nullptr;
-        camera->onFloor = false;
-        camera->setPosition(0, 0, 0);
-        camera->setAngles(0, 0, 0);
-    }
-}
 
 // A level built for a world releases what it built and leaves the world empty behind it.
 void destroyLevel(Level* level, PhysicsWorld* world)

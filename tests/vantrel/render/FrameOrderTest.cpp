@@ -23,6 +23,7 @@
 #include "render/Water.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
+#include "RenderFixtures.h"
 
 namespace {
 
@@ -50,18 +51,6 @@ const FrameCase kCases[] = {
     {"AcrossTheWater", {{4, 6, 18}, {25, 10, 0}}, {{-4, 3, -16}, {10, 190, 0}}, true, true},
     {"FromAboveWithoutCullingOrBlending", {{0, 12, 6}, {60, 0, 0}}, {{8, 2, 0}, {5, 270, 0}}, false, false},
 };
-
-void resetCameras()
-{
-    for (Camera* camera : {player1Camera, player2Camera}) {
-        camera->physicsWorld = nullptr;
-        camera->playerObject = nullptr;
-        camera->light = nullptr;
-        camera->onFloor = false;
-        camera->setPosition(0, 0, 0);
-        camera->setAngles(0, 0, 0);
-    }
-}
 
 struct GlState {
     std::vector<GLint> values;

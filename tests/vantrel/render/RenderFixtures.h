@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "game/Camera.h"
+#include "game/SceneObject.h"
+#include "graphics/Mesh.h"
 #include "graphics/Shader.h"
+#include "support/LogCapture.h"
 
 struct Colour {
     uint8_t r, g, b, a;
@@ -221,3 +225,33 @@ public:
 private:
     std::filesystem::path previous_;
 };
+
+// Both cameras back to a blank state, detached from any world, light or player object.
+inline void resetCameras()
+{
+    for (Camera* camera : {player1Camera, player2Camera}) {
+        camera->physicsWorld = nullptr;
+        camera->playerObject = nullptr;
+        camera->light = nullptr;
+        camera->onFloor = false;
+        camera->setPosition(0, 0, 0);
+        camera->setAngles(0, 0, 0);
+    }
+}
+
+// A scene object made from OBJ and MTL text written to `folder`, appended to `list`; its meshes
+// are also kept in `meshes` for the test to release.
+inline SceneObject* addSceneObject(ScratchFolder& folder, std::vector<Mesh*>& meshes, std::vector<SceneObject*>* list,
+    const std::string& name, const std::string& obj, const std::string& mtlName, const std::string& mtl)
+{
+    folder.write(mtlName, mtl);
+    const std::string path = folder.write(name + ".obj", obj);
+    LogCapture quiet;
+    SceneObject* object = new SceneObject();
+    object->name = name;
+    object->meshes = Mesh::loadFromFile(path);
+    EXPECT_FALSE(object->meshes.empty()) << name;
+    meshes.insert(meshes.end(), object->meshes.begin(), object->meshes.end());
+    list->push_back(object);
+    return object;
+}

@@ -169,16 +169,7 @@ protected:
     SceneObject* addObject(std::vector<SceneObject*>* list, const std::string& name, const std::string& obj,
         const std::string& mtl)
     {
-        folder_.write(name + ".mtl", mtl);
-        const std::string path = folder_.write(name + ".obj", obj);
-        LogCapture quiet;
-        SceneObject* object = new SceneObject();
-        object->name = name;
-        object->meshes = Mesh::loadFromFile(path);
-        EXPECT_FALSE(object->meshes.empty()) << name;
-        meshes_.insert(meshes_.end(), object->meshes.begin(), object->meshes.end());
-        list->push_back(object);
-        return object;
+        return addSceneObject(folder_, meshes_, list, name, obj, name + ".mtl", mtl);
     }
 
     void look(glm::vec3 position, float pitch)
