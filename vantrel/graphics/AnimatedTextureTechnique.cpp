@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/Log.h"
+#include "graphics/MipChain.h"
 
 std::map<std::string, AnimatedTextureTechnique*>& animatedTextureCache =
     *new std::map<std::string, AnimatedTextureTechnique*>();
@@ -72,9 +73,8 @@ AnimatedTextureTechnique* AnimatedTextureTechnique::load(int format, std::string
         glActiveTexture(GL_TEXTURE0);
         glGenTextures(1, &animation->textures[i]);
         glBindTexture(GL_TEXTURE_2D, animation->textures[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     converted ? FreeImage_GetBits(converted) : nullptr);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        const BYTE* pixels = converted ? FreeImage_GetBits(converted) : nullptr;
+        uploadWithMipmaps(width, height, pixels, mipChainFor(pixels, width, height, driverMipsMatchCpu()));
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLfloat>(GL_LINEAR_MIPMAP_LINEAR));
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLfloat>(GL_LINEAR));
         // Pages are usually drawn on quads; repeating would bleed the opposite edge in.

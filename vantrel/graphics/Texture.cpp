@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include "graphics/Log.h"
+#include "graphics/MipChain.h"
 #include "graphics/WorkAhead.h"
 
 std::map<std::string, Texture*>& textureCache = *new std::map<std::string, Texture*>();
@@ -36,6 +37,8 @@ struct DecodedImage {
     bool seeThrough = false;
     // The header passed and the pixels went to the decoder (whether it managed or not).
     bool decoderRan = false;
+    // Levels 1 and below, when they could be built beside the decoding; else the driver builds them.
+    std::vector<MipLevel> mips;
 };
 
 // Alpha below 128 reads as less than 0.5 in the shader; nearest sampling never blends texels.
@@ -61,8 +64,9 @@ GLint maxTextureSize()
     return maxSize;
 }
 
-// Makes no GL call, so that it can run on any thread: the texture size limit comes with it.
-DecodedImage decodeImage(const std::string& path, GLint maxSize)
+// Makes no GL call, so that it can run on any thread: the texture size limit, and whether the
+// driver's mip-maps may be built here, come with it.
+DecodedImage decodeImage(const std::string& path, GLint maxSize, bool buildMips)
 {
     DecodedImage image;
     // The content decides the decoder; the extension is never consulted.
@@ -77,6 +81,8 @@ DecodedImage decodeImage(const std::string& path, GLint maxSize)
     }
     if (image.pixels) {
         image.seeThrough = hasSeeThroughTexels(image.pixels);
+        image.mips = mipChainFor(FreeImage_GetBits(image.pixels), static_cast<int>(FreeImage_GetWidth(image.pixels)),
+            static_cast<int>(FreeImage_GetHeight(image.pixels)), buildMips);
     }
     return image;
 }
@@ -106,9 +112,10 @@ Texture::~Texture()
 void Texture::decodeAhead(const std::vector<std::string>& paths)
 {
     const GLint maxSize = maxTextureSize();
+    const bool buildMips = driverMipsMatchCpu();
     for (const std::string& path : paths) {
         if (textureCache.count(path) == 0) {
-            ::decodeAhead.queue(path, [path, maxSize] { return decodeImage(path, maxSize); });
+            ::decodeAhead.queue(path, [path, maxSize, buildMips] { return decodeImage(path, maxSize, buildMips); });
         }
     }
 }
@@ -128,7 +135,7 @@ Texture* Texture::load(std::string path)
 
     DecodedImage image;
     if (!::decodeAhead.take(path, image)) {
-        image = decodeImage(path, maxTextureSize());
+        image = decodeImage(path, maxTextureSize(), driverMipsMatchCpu());
     }
     if (image.decoderRan) {
         ++texturePixelDecodes;
@@ -149,9 +156,7 @@ Texture* Texture::load(std::string path)
     glBindTexture(GL_TEXTURE_2D, texture->id);
     // FreeImage keeps 32-bit pixels as BGRA with the bottom row first; handing the rows
     // over unchanged puts the image's bottom at texture coordinate v = 0.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 FreeImage_GetBits(converted));
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(width, height, FreeImage_GetBits(converted), image.mips);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     FreeImage_Unload(converted);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Work started on worker threads ahead of the code that needs its result, keyed by a string. The
@@ -62,7 +63,7 @@ public:
             lock.lock();
         } else {
             done_.wait(lock, [&] { return found->second.ready; });
-            result = found->second.result;
+            result = std::move(found->second.result);
             entries_.erase(found);
         }
         if (entries_.empty()) {
@@ -111,7 +112,7 @@ private:
             Result result = job();
             lock.lock();
             Entry& entry = entries_[key];
-            entry.result = result;
+            entry.result = std::move(result);
             entry.ready = true;
             done_.notify_all();
         }
