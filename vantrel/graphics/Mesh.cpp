@@ -229,7 +229,8 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
         return result;
     }
 
-    // The materials' images decode on other threads while the sub-meshes go up one by one.
+    // The materials' images decode on other threads while the sub-meshes go up one by one, before
+    // whatever else waits to be decoded.
     std::vector<std::string> images;
     for (unsigned int i = 0; i < scene->mNumMaterials; ++i) {
         aiString texturePath;
@@ -239,7 +240,7 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
             }
         }
     }
-    Texture::decodeAhead(images);
+    Texture::decodeAhead(images, true);
 
     logInfo("Meshes: " + std::to_string(scene->mNumMeshes));
     logInfo("Materials: " + std::to_string(scene->mNumMaterials));

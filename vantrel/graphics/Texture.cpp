@@ -109,13 +109,14 @@ Texture::~Texture()
     }
 }
 
-void Texture::decodeAhead(const std::vector<std::string>& paths)
+void Texture::decodeAhead(const std::vector<std::string>& paths, bool neededNext)
 {
     const GLint maxSize = maxTextureSize();
     const bool buildMips = driverMipsMatchCpu();
     for (const std::string& path : paths) {
         if (textureCache.count(path) == 0) {
-            ::decodeAhead.queue(path, [path, maxSize, buildMips] { return decodeImage(path, maxSize, buildMips); });
+            ::decodeAhead.queue(
+                path, [path, maxSize, buildMips] { return decodeImage(path, maxSize, buildMips); }, neededNext);
         }
     }
 }

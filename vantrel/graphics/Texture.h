@@ -23,7 +23,8 @@ public:
     static Texture* load(std::string path);
     // Starts decoding these images on worker threads, so that their later loads only upload.
     // Console lines and GL calls stay with load, in the order of the loads.
-    static void decodeAhead(const std::vector<std::string>& paths);
+    // Images needed next (a model's, while it uploads) go before the ones queued earlier.
+    static void decodeAhead(const std::vector<std::string>& paths, bool neededNext = false);
     // Waits for the workers and frees what was decoded ahead but never loaded.
     static void dropDecodedAhead();
     // Leaves the given unit active with this texture bound as its 2D texture.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,23 +22,36 @@ public:
     // Releases a result that was worked out ahead but never taken.
     using Discard = void (*)(Result&);
 
-    explicit WorkAhead(Discard discard)
+    // At most maxWorkers threads at once; 0 leaves one core to the thread that takes the results.
+    explicit WorkAhead(Discard discard, size_t maxWorkers = 0)
         : discard_(discard)
+        , maxWorkers_(maxWorkers)
     {
     }
     WorkAhead(const WorkAhead&) = delete;
     WorkAhead& operator=(const WorkAhead&) = delete;
 
-    // A key that is already queued, running or waiting to be taken is not queued again.
-    void queue(const std::string& key, Job job)
+    // A key that is already queued, running or waiting to be taken is not queued again. Work
+    // needed sooner than what waits goes ahead of it (after other such work queued before).
+    void queue(const std::string& key, Job job, bool ahead = false)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (entries_.count(key) != 0) {
             return;
         }
         entries_[key].job = std::move(job);
-        waiting_.push_back(key);
-        const size_t wanted = std::min(waiting_.size(), workerLimit());
+        if (ahead) {
+            // Work queued ahead always waits at the front, in the order it was queued.
+            auto place = waiting_.begin();
+            while (place != waiting_.end() && ahead_.count(*place) != 0) {
+                ++place;
+            }
+            waiting_.insert(place, key);
+            ahead_.insert(key);
+        } else {
+            waiting_.push_back(key);
+        }
+        const size_t wanted = std::min(waiting_.size(), maxWorkers_ > 0 ? maxWorkers_ : workerLimit());
         while (busyWorkers_ < wanted) {
             ++busyWorkers_;
             workers_.emplace_back(&WorkAhead::work, this);
@@ -56,6 +70,7 @@ public:
         if (queued != waiting_.end()) {
             // No worker has reached it: doing it here is sooner than waiting for one.
             waiting_.erase(queued);
+            ahead_.erase(key);
             Job job = std::move(found->second.job);
             entries_.erase(found);
             lock.unlock();
@@ -80,6 +95,7 @@ public:
             entries_.erase(key);
         }
         waiting_.clear();
+        ahead_.clear();
         joinWorkers(lock);
         for (auto& entry : entries_) {
             discard_(entry.second.result);
@@ -107,6 +123,7 @@ private:
         while (!waiting_.empty()) {
             const std::string key = waiting_.front();
             waiting_.pop_front();
+            ahead_.erase(key);
             Job job = std::move(entries_[key].job);
             lock.unlock();
             Result result = job();
@@ -131,10 +148,12 @@ private:
     }
 
     Discard discard_;
+    size_t maxWorkers_;
     std::mutex mutex_;
     std::condition_variable done_;
     std::map<std::string, Entry> entries_;
     std::deque<std::string> waiting_;
+    std::set<std::string> ahead_;
     std::vector<std::thread> workers_;
     size_t busyWorkers_ = 0;
 };
