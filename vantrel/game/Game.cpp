@@ -21,6 +21,7 @@
 #include "graphics/Texture.h"
 #include "platform/IniFile.h"
 #include "render/Renderer.h"
+#include "render/Skybox.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ bool Game::init()
     keyInput = new KeyInput(window);
     Texture::dropDecodedAhead();
     Mesh::dropImportedAhead();
+    Skybox::dropDecodedAhead();
 
     return true;
 }

@@ -42,6 +42,7 @@ void Level::loadAhead(int levelNumber)
         return;
     }
     // In the order the constructor needs them.
+    Skybox::decodeAhead();
     Mesh::importAhead({"Assets/bulletA.obj", "Assets/zardinjera.obj"});
     Mesh::importAheadForCollision({floorModel});
     Mesh::importAhead({floorModel, "Assets/monkey.obj", "Assets/capsule_lowpoly.obj", "Assets/capsule.obj"});

@@ -7,6 +7,7 @@
 
 #include "graphics/Log.h"
 #include "graphics/Shader.h"
+#include "graphics/WorkAhead.h"
 
 namespace {
 
@@ -40,7 +41,53 @@ const char* const kFacePaths[6] = {
     "Assets/skybox/skybox_far.png",
 };
 
+// A face as its upload needs it: whether the file's type was recognised, and its 32-bit pixels
+// (null when it did not decode).
+struct DecodedFace {
+    bool recognised = false;
+    FIBITMAP* pixels = nullptr;
+};
+
+DecodedFace decodeFace(const std::string& path)
+{
+    DecodedFace face;
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    face.recognised = format != FIF_UNKNOWN;
+    if (!face.recognised) {
+        return face;
+    }
+    FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
+    face.pixels = loaded != nullptr ? FreeImage_ConvertTo32Bits(loaded) : nullptr;
+    if (loaded != nullptr) {
+        FreeImage_Unload(loaded);
+    }
+    return face;
+}
+
+void discardFace(DecodedFace& face)
+{
+    if (face.pixels != nullptr) {
+        FreeImage_Unload(face.pixels);
+    }
+}
+
+// Never destroyed: workers may still be finishing when the process ends.
+WorkAhead<DecodedFace>& facesAhead = *new WorkAhead<DecodedFace>(discardFace);
+
 } // namespace
+
+void Skybox::decodeAhead()
+{
+    for (const char* path : kFacePaths) {
+        const std::string face(path);
+        facesAhead.queue(face, [face] { return decodeFace(face); });
+    }
+}
+
+void Skybox::dropDecodedAhead()
+{
+    facesAhead.drop();
+}
 
 Skybox::Skybox()
     : cubemapTexture(0)
@@ -97,17 +144,15 @@ void Skybox::loadCubemap(const std::vector<std::string>& faces)
 
 void Skybox::loadFace(const std::string& path, int face)
 {
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN) {
+    DecodedFace decoded;
+    if (!facesAhead.take(path, decoded)) {
+        decoded = decodeFace(path);
+    }
+    if (!decoded.recognised) {
         logInfo(path + " not found or unable to read!");
         return;
     }
-
-    FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
-    FIBITMAP* converted = loaded != nullptr ? FreeImage_ConvertTo32Bits(loaded) : nullptr;
-    if (loaded != nullptr) {
-        FreeImage_Unload(loaded);
-    }
+    FIBITMAP* converted = decoded.pixels;
 
     // A file that is recognised but does not decode leaves an empty face, like a missing one
     // leaves the cube map incomplete.

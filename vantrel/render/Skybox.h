@@ -16,6 +16,12 @@ public:
     Skybox(const Skybox&) = delete;
     Skybox& operator=(const Skybox&) = delete;
 
+    // Starts decoding the six faces of the game's sky on worker threads, so that building the
+    // sky later only uploads them; its lines and GL calls stay where they were.
+    static void decodeAhead();
+    // Waits for the workers and frees faces decoded ahead but never loaded.
+    static void dropDecodedAhead();
+
     void loadCubemap(const std::vector<std::string>& faces);
     void loadFace(const std::string& path, int face);
     void initUniforms();

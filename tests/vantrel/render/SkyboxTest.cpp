@@ -149,6 +149,38 @@ TEST_F(SkyboxTest, UndecodableFaceLeavesAnEmptyFace)
     glDeleteTextures(1, &sky->cubemapTexture);
 }
 
+TEST_F(SkyboxTest, FacesDecodedAheadGiveTheSameLinesAndFaces)
+{
+    writeFaces(2);
+    folder.write("Assets/skybox/skybox_left.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really an image");
+    LogCapture log;
+    std::unique_ptr<Skybox> sky;
+    {
+        WorkingDirectory inFolder(folder.path());
+        Skybox::decodeAhead();
+        sky = std::make_unique<Skybox>();
+        Skybox::dropDecodedAhead();
+    }
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Assets/skybox/skybox_top.png not found or unable to read!",
+                               "Skybox in memory!",
+                           }));
+    glBindTexture(GL_TEXTURE_CUBE_MAP, sky->cubemapTexture);
+    const GLint widths[6] = {8, 0, 0, 8, 8, 8};
+    for (int i = 0; i < 6; ++i) {
+        GLint width = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(width, widths[i]) << "face " << i;
+    }
+    std::vector<unsigned char> texels(8 * 8 * 4);
+    glGetTexImage(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(texels[0], kFaceColours[5].r);
+    EXPECT_EQ(texels[1], kFaceColours[5].g);
+    EXPECT_EQ(texels[2], kFaceColours[5].b);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glDeleteTextures(1, &sky->cubemapTexture);
+}
+
 TEST_F(SkyboxTest, FaceListConstructorBuildsNothing)
 {
     LogCapture log;
