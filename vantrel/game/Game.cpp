@@ -13,6 +13,7 @@
 #include "game/PhysicsWorld.h"
 #include "game/Player.h"
 #include "game/Settings.h"
+#include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/DebugOutput.h"
 #include "graphics/Log.h"
 #include "graphics/Mesh.h"
@@ -176,6 +177,7 @@ bool Game::init()
     Texture::dropDecodedAhead();
     Mesh::dropImportedAhead();
     Skybox::dropDecodedAhead();
+    AnimatedTextureTechnique::dropDecodedAhead();
 
     return true;
 }
