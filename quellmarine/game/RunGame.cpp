@@ -257,7 +257,7 @@ FrameOutcome runFrame(GameState& state)
 
     SettingsKeys::update();
 
-    const float dt = measureFrameTime(state);
+    const float dt = limitFrameTimeForTests(measureFrameTime(state));
 
     // Player update (Escape ends the game here).
     if (state.player) {

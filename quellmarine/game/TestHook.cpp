@@ -1,5 +1,6 @@
 #include "game/TestHook.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,4 +43,15 @@ void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
         text += line;
     }
     logLine(text);
+}
+
+float limitFrameTimeForTests(float dt)
+{
+    static const float limit = [] {
+        const char* value = std::getenv("QUELLMARINE_TEST_HOOK_MAX_FRAME_TIME");
+        char* end = nullptr;
+        const float seconds = value ? std::strtof(value, &end) : 0.0f;
+        return value && end != value && *end == '\0' && seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
+    }();
+    return limit > 0.0f && dt > limit ? limit : dt;
 }

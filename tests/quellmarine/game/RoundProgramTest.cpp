@@ -235,6 +235,10 @@ protected:
                << "\nminLight 0.1\nlightFactor 1\nshadowMapSize 1024\nshadowDistance 100\nenemyAccuracy 1.0\n";
         game_.writeFile("res/config.txt", config.str());
         game_.setEnv("QUELLMARINE_TEST_HOOK_REPORT", "1");
+        // Lasers fly 100 units a second and move a frame's way at once: frames of a fortieth of a second at most
+        // keep each step shorter than a laser and an enemy together, so a shot aimed at an enemy never jumps it,
+        // however slowly a loaded machine draws.
+        game_.setEnv("QUELLMARINE_TEST_HOOK_MAX_FRAME_TIME", "0.025");
         startGame();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(nextFrames(2)) << game_.report();
@@ -511,11 +515,6 @@ protected:
 
 TEST_F(WholeRound, WinARoundRestartWithRLoseTheNextRestartAgainAndLeaveWithEscape)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizer on a fully loaded machine this route has missed its win screen now and
-    // then, cause not yet found; the random-input test plays the sanitizer build meanwhile.
-    GTEST_SKIP() << "the whole-round route is not yet reliable in the sanitizer build";
-#endif
     const layout::Point e1 = layout::enemySpawns[0], e2 = layout::enemySpawns[1], e3 = layout::enemySpawns[2],
                         e4 = layout::enemySpawns[3], e5 = layout::enemySpawns[4];
     ASSERT_EQ(last_.enemies.size(), 5u) << game_.report();
@@ -524,7 +523,16 @@ TEST_F(WholeRound, WinARoundRestartWithRLoseTheNextRestartAgainAndLeaveWithEscap
 
     // 1 freezes the enemies where they stand, so they can be found again.
     pressKey("1");
-    ASSERT_TRUE(nextFrames(1));
+    // A frozen enemy stops walking; what is left of its last step dies away in the physics over a few frames.
+    FrameReport previous = last_;
+    ASSERT_TRUE(waitFor([&](const FrameReport& r) {
+        bool still = r.enemies.size() == previous.enemies.size();
+        for (size_t i = 0; still && i < r.enemies.size(); ++i) {
+            still = glm::length(r.enemies[i].position - previous.enemies[i].position) < 0.002f;
+        }
+        previous = r;
+        return still;
+    })) << game_.report();
     const FrameReport frozen = last_;
     ASSERT_TRUE(nextFrames(6));
     for (size_t i = 0; i < last_.enemies.size(); ++i) {
