@@ -13,7 +13,6 @@
 #include "game/PhysicsWorld.h"
 #include "game/Player.h"
 #include "game/Settings.h"
-#include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/DebugOutput.h"
 #include "graphics/Log.h"
 #include "graphics/Mesh.h"
@@ -177,7 +176,6 @@ bool Game::init()
     Texture::dropDecodedAhead();
     Mesh::dropImportedAhead();
     Skybox::dropDecodedAhead();
-    AnimatedTextureTechnique::dropDecodedAhead();
 
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include <FreeImage.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "game/Camera.h"
@@ -45,7 +44,6 @@ void Level::loadAhead(int levelNumber)
     // In the order the constructor needs them.
     Skybox::decodeAhead();
     Mesh::importAhead({"Assets/bulletA.obj", "Assets/zardinjera.obj"});
-    AnimatedTextureTechnique::decodeAhead(FIF_GIF, "Assets/fire_anim.gif");
     Mesh::importAheadForCollision({floorModel});
     Mesh::importAhead({floorModel, "Assets/monkey.obj", "Assets/capsule_lowpoly.obj", "Assets/capsule.obj"});
 }

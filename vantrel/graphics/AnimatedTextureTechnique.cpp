@@ -3,86 +3,12 @@
 #include <FreeImage.h>
 
 #include <cmath>
-#include <vector>
 
 #include "graphics/Log.h"
 #include "graphics/MipChain.h"
-#include "graphics/WorkAhead.h"
 
 std::map<std::string, AnimatedTextureTechnique*>& animatedTextureCache =
     *new std::map<std::string, AnimatedTextureTechnique*>();
-
-namespace {
-
-struct DecodedPage {
-    FIBITMAP* pixels = nullptr;  // 32 bits a pixel; null when the page did not decode
-    std::vector<MipLevel> mips;
-};
-
-using DecodedPages = std::vector<DecodedPage>;
-
-// Makes no GL call, so that it can run on any thread; whether mip-maps are built here comes with it.
-DecodedPages decodePages(int format, const std::string& path, bool buildMips)
-{
-    // Flags 0: every page as stored, GIF frames are not composed over each other.
-    FIMULTIBITMAP* image = FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(),
-                                                     FALSE, TRUE, FALSE, 0);
-    int pageCount = image ? FreeImage_GetPageCount(image) : 0;
-    if (pageCount < 0) {
-        pageCount = 0;
-    }
-    DecodedPages pages(static_cast<size_t>(pageCount));
-    for (int i = 0; i < pageCount; ++i) {
-        FIBITMAP* page = FreeImage_LockPage(image, i);
-        FIBITMAP* converted = page ? FreeImage_ConvertTo32Bits(page) : nullptr;
-        if (page) {
-            FreeImage_UnlockPage(image, page, FALSE);
-        }
-        pages[i].pixels = converted;
-        if (converted) {
-            pages[i].mips = mipChainFor(FreeImage_GetBits(converted), static_cast<int>(FreeImage_GetWidth(converted)),
-                static_cast<int>(FreeImage_GetHeight(converted)), buildMips);
-        }
-    }
-    if (image) {
-        FreeImage_CloseMultiBitmap(image, 0);
-    }
-    return pages;
-}
-
-void discardPages(DecodedPages& pages)
-{
-    for (DecodedPage& page : pages) {
-        if (page.pixels) {
-            FreeImage_Unload(page.pixels);
-        }
-    }
-    pages.clear();
-}
-
-std::string aheadKey(int format, const std::string& path)
-{
-    return std::to_string(format) + " " + path;
-}
-
-// Never destroyed: the worker may still be finishing when the process ends.
-WorkAhead<DecodedPages>& pagesAhead = *new WorkAhead<DecodedPages>(discardPages);
-
-}  // namespace
-
-void AnimatedTextureTechnique::decodeAhead(int format, const std::string& path)
-{
-    if (animatedTextureCache.count(path) != 0) {
-        return;
-    }
-    const bool buildMips = driverMipsMatchCpu();
-    pagesAhead.queue(aheadKey(format, path), [format, path, buildMips] { return decodePages(format, path, buildMips); });
-}
-
-void AnimatedTextureTechnique::dropDecodedAhead()
-{
-    pagesAhead.drop();
-}
 
 AnimatedTextureTechnique::AnimatedTextureTechnique()
     : textures(nullptr), frameCount(0), frameDuration(0.04f), elapsed(0.0f)
@@ -122,11 +48,13 @@ AnimatedTextureTechnique* AnimatedTextureTechnique::load(int format, std::string
         return cached->second;
     }
 
-    DecodedPages pages;
-    if (!pagesAhead.take(aheadKey(format, path), pages)) {
-        pages = decodePages(format, path, driverMipsMatchCpu());
+    // Flags 0: every page as stored, GIF frames are not composed over each other.
+    FIMULTIBITMAP* image = FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(),
+                                                     FALSE, TRUE, FALSE, 0);
+    int pageCount = image ? FreeImage_GetPageCount(image) : 0;
+    if (pageCount < 0) {
+        pageCount = 0;
     }
-    const int pageCount = static_cast<int>(pages.size());
 
     AnimatedTextureTechnique* animation = new AnimatedTextureTechnique();
     animation->frameCount = pageCount;
@@ -134,24 +62,34 @@ AnimatedTextureTechnique* AnimatedTextureTechnique::load(int format, std::string
     animation->textures = new GLuint[pageCount];
 
     for (int i = 0; i < pageCount; ++i) {
-        FIBITMAP* converted = pages[i].pixels;
+        FIBITMAP* page = FreeImage_LockPage(image, i);
+        FIBITMAP* converted = page ? FreeImage_ConvertTo32Bits(page) : nullptr;
+        if (page) {
+            FreeImage_UnlockPage(image, page, FALSE);
+        }
         GLsizei width = converted ? static_cast<GLsizei>(FreeImage_GetWidth(converted)) : 0;
         GLsizei height = converted ? static_cast<GLsizei>(FreeImage_GetHeight(converted)) : 0;
 
         glActiveTexture(GL_TEXTURE0);
         glGenTextures(1, &animation->textures[i]);
         glBindTexture(GL_TEXTURE_2D, animation->textures[i]);
-        uploadWithMipmaps(width, height, converted ? FreeImage_GetBits(converted) : nullptr, pages[i].mips);
+        const BYTE* pixels = converted ? FreeImage_GetBits(converted) : nullptr;
+        uploadWithMipmaps(width, height, pixels, mipChainFor(pixels, width, height, driverMipsMatchCpu()));
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLfloat>(GL_LINEAR_MIPMAP_LINEAR));
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLfloat>(GL_LINEAR));
         // Pages are usually drawn on quads; repeating would bleed the opposite edge in.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (converted) {
+            FreeImage_Unload(converted);
+        }
     }
-    discardPages(pages);
 
     animatedTextureCache[path] = animation;
     logInfo("all Animated Textures im memory: " + std::to_string(animatedTextureCache.size()));
+    if (image) {
+        FreeImage_CloseMultiBitmap(image, 0);
+    }
     return animation;
 }
 

@@ -26,11 +26,6 @@ public:
     // format is a FreeImage format code; never returns null (an unreadable file
     // gives a cached animation without pages).
     static AnimatedTextureTechnique* load(int format, std::string path);
-    // Starts decoding the pages of a file (and their mip-maps) on a worker thread, so that its
-    // later load only uploads them; lines and GL calls stay with load.
-    static void decodeAhead(int format, const std::string& path);
-    // Waits for the worker and frees pages decoded ahead but never loaded.
-    static void dropDecodedAhead();
 
     void update(float dt);
     static void updateAll(float dt);

@@ -3,11 +3,7 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <string>
-#include <vector>
 
 #include "graphics/AnimatedTextureTechnique.h"
 #include "support/GlContext.h"
@@ -273,83 +269,4 @@ TEST(AnimatedTexture, UpdateAllAdvancesEveryCachedAnimationOnce)
         EXPECT_FALSE(glIsTexture(name));
     }
     animatedTextureCache.swap(others);
-}
-
-namespace {
-
-// Every level of every page, as RGBA bytes.
-std::vector<std::vector<uint8_t>> pageTexels(const AnimatedTextureTechnique& animation)
-{
-    std::vector<std::vector<uint8_t>> texels;
-    for (int i = 0; i < animation.frameCount; ++i) {
-        glBindTexture(GL_TEXTURE_2D, animation.textures[i]);
-        for (GLint level = 0;; ++level) {
-            GLint width = 0, height = 0;
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
-            if (width == 0 || height == 0) {
-                break;
-            }
-            texels.emplace_back(static_cast<size_t>(width) * height * 4);
-            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.back().data());
-            if (width == 1 && height == 1) {
-                break;
-            }
-        }
-    }
-    return texels;
-}
-
-}  // namespace
-
-TEST(AnimatedTexture, PagesDecodedAheadGiveTheSameLinesAndTexelsAsTheDriversMipmaps)
-{
-    REQUIRE_GL_CONTEXT();
-    TempFolder folder;
-    ASSERT_TRUE(folder.ok());
-    std::ifstream game("Assets/fire_anim.gif", std::ios::binary);
-    ASSERT_TRUE(game.good()) << "run from the run folder";
-    const std::string bytes((std::istreambuf_iterator<char>(game)), std::istreambuf_iterator<char>());
-    const std::string ahead = folder.write("ahead.gif", bytes);
-    const std::string onTheSpot = folder.write("spot.gif", bytes);
-    const std::string missing = folder.file("missing.gif");
-    const size_t before = animatedTextureCache.size();
-
-    AnimatedTextureTechnique::decodeAhead(FIF_GIF, ahead);
-    AnimatedTextureTechnique::decodeAhead(FIF_GIF, missing);
-    LogCapture log;
-    AnimatedTextureTechnique* first = AnimatedTextureTechnique::loadGif(ahead);
-    AnimatedTextureTechnique* second = AnimatedTextureTechnique::loadGif(onTheSpot);
-    AnimatedTextureTechnique* none = AnimatedTextureTechnique::loadGif(missing);
-    AnimatedTextureTechnique::dropDecodedAhead();
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "Start loading Animated Textures",
-                               "all Animated Textures im memory: " + std::to_string(before + 1),
-                               "Start loading Animated Textures",
-                               "all Animated Textures im memory: " + std::to_string(before + 2),
-                               "Start loading Animated Textures",
-                               "all Animated Textures im memory: " + std::to_string(before + 3),
-                           }));
-    EXPECT_EQ(none->frameCount, 0);
-    ASSERT_GT(first->frameCount, 1);
-    ASSERT_EQ(first->frameCount, second->frameCount);
-    EXPECT_TRUE(pageTexels(*first) == pageTexels(*second));
-
-    // The levels below 0 are those the driver builds from level 0.
-    glBindTexture(GL_TEXTURE_2D, first->textures[first->frameCount - 1]);
-    GLint width = 0, height = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    std::vector<uint8_t> level0(static_cast<size_t>(width) * height * 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level0.data());
-    AnimatedTextureTechnique driver;
-    driver.frameCount = 1;
-    driver.textures = new GLuint[1];
-    glGenTextures(1, driver.textures);
-    glBindTexture(GL_TEXTURE_2D, driver.textures[0]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level0.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    const std::vector<std::vector<uint8_t>> all = pageTexels(*first);
-    const std::vector<std::vector<uint8_t>> lastPage(all.end() - static_cast<long>(pageTexels(driver).size()), all.end());
-    EXPECT_TRUE(lastPage == pageTexels(driver));
 }
