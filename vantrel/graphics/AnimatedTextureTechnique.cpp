@@ -6,6 +6,7 @@
 
 #include "graphics/Log.h"
 #include "graphics/MipChain.h"
+#include "graphics/Texture.h"
 
 std::map<std::string, AnimatedTextureTechnique*>& animatedTextureCache =
     *new std::map<std::string, AnimatedTextureTechnique*>();
@@ -48,8 +49,11 @@ AnimatedTextureTechnique* AnimatedTextureTechnique::load(int format, std::string
         return cached->second;
     }
 
-    // Flags 0: every page as stored, GIF frames are not composed over each other.
-    FIMULTIBITMAP* image = FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(),
+    // Flags 0: every page as stored, GIF frames are not composed over each other. A file whose
+    // pages claim more than a texture holds is read like one that cannot be read: no pages.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    FIMULTIBITMAP* image = !imageHeaderFitsTexture(format, path, maxSize) ? nullptr : FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(),
                                                      FALSE, TRUE, FALSE, 0);
     int pageCount = image ? FreeImage_GetPageCount(image) : 0;
     if (pageCount < 0) {

@@ -38,6 +38,12 @@ public:
 // known) pass: the decoder has the last word.
 bool imageHeaderFitsTexture(int format, const std::string& path, int maxSize);
 
+// The GIF reader cannot stop after the header and allocates each frame at the size its
+// descriptor claims, so a few bytes can ask for gigabytes. Walks the blocks of a GIF held in
+// memory and tells whether the logical screen and every frame fit maxSize a side. Bytes that are
+// not a GIF, or end early, pass with what was read: the decoder has the last word on them.
+bool gifFramesFitTexture(const unsigned char* bytes, size_t size, int maxSize);
+
 // How many images Texture::load has handed to the decoder, refused ones not counted; tells a
 // test whether an image was decoded at all.
 extern unsigned long texturePixelDecodes;

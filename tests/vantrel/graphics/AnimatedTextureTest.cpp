@@ -215,12 +215,17 @@ TEST(AnimatedTexture, EachLoaderOpensItsOwnFormat)
     EXPECT_EQ(AnimatedTextureTechnique::loadTiff(renamed)->frameCount, 0);
 }
 
-TEST(AnimatedTexture, MissingFileGivesACachedAnimationWithoutPagesThatBindsNothing)
+class UnreadableAnimation : public ::testing::TestWithParam<bool> {};
+
+// A missing file, and one whose frame claims more than a texture holds (read like no file, before
+// the reader allocates it).
+TEST_P(UnreadableAnimation, GivesACachedAnimationWithoutPagesThatBindsNothing)
 {
     REQUIRE_GL_CONTEXT();
     TempFolder folder;
     ASSERT_TRUE(folder.ok());
-    std::string path = folder.file("fire_anim.gif");
+    std::string path = GetParam() ? folder.write("fire_anim.gif", gifWithFrame(1, 1, 61550, 14178))
+                                  : folder.file("fire_anim.gif");
     size_t before = animatedTextureCache.size();
 
     LogCapture log;
@@ -243,6 +248,8 @@ TEST(AnimatedTexture, MissingFileGivesACachedAnimationWithoutPagesThatBindsNothi
     EXPECT_EQ(boundTexture2D(), 0);
     glDeleteTextures(1, &other);
 }
+
+INSTANTIATE_TEST_SUITE_P(FileMissingOrFrameTooLarge, UnreadableAnimation, ::testing::Bool());
 
 TEST(AnimatedTexture, UpdateAllAdvancesEveryCachedAnimationOnce)
 {

@@ -129,6 +129,32 @@ TEST(Texture, UnreadableFilesGiveNullTheTwoLinesAndNoEntry)
     EXPECT_EQ(log.lines().back(), "all Textures im memory: " + std::to_string(before + 1));
 }
 
+TEST(Texture, GifFitsWhenItsScreenAndEveryFrameFit)
+{
+    const int max = 16384;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool fits;
+    };
+    const std::string small = gifWithFrame(1, 1, 1, 1);
+    const std::vector<Case> cases = {
+        {"1 x 1", small, true},
+        {"frames at the limit", gifWithFrame(max, max, max, max), true},
+        {"frame too wide behind a small screen", gifWithFrame(1, 1, max + 1, 1), false},
+        {"frame too high", gifWithFrame(1, 1, 1, 61550), false},
+        {"screen too wide", gifWithFrame(max + 1, 1, 1, 1), false},
+        {"second frame too large", small.substr(0, small.size() - 1) + gifWithFrame(1, 1, 1, max + 1).substr(19), false},
+        {"descriptor cut short", small.substr(0, 28), true},
+        {"not a gif", std::string("PNG and more bytes than a GIF header"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(gifFramesFitTexture(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), max),
+            c.fits);
+    }
+}
+
 TEST(Texture, ImageClaimingMoreThanTheGlHoldsIsRefusedBeforeDecodingEveryTime)
 {
     REQUIRE_GL_CONTEXT();
@@ -147,6 +173,7 @@ TEST(Texture, ImageClaimingMoreThanTheGlHoldsIsRefusedBeforeDecodingEveryTime)
         {"too wide png", folder.write("wide.png", pngClaiming(over, 1))},
         {"too high png", folder.write("high.png", pngClaiming(1, over))},
         {"too wide ppm", folder.write("wide.ppm", "P6\n" + std::to_string(over) + " 2\n255\n")},
+        {"gif frame of 61550 x 14178", folder.write("fire.gif", gifWithFrame(1, 1, 61550, 14178))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
