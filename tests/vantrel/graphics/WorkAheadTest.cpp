@@ -43,14 +43,23 @@ struct StartOrder {
     }
 };
 
+// One worker, busy with a job that waits for release(), so everything queued next waits in line.
+class WorkAheadHeld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        work.queue("hold", order.job("hold", true));
+        order.waitForStart(1);
+    }
+
+    StartOrder order;
+    WorkAhead<std::string> work{forget, 1};
+};
+
 }  // namespace
 
-TEST(WorkAhead, WorkNeededNextGoesBeforeWhatWaitsInTheOrderItCame)
+TEST_F(WorkAheadHeld, WorkNeededNextGoesBeforeWhatWaitsInTheOrderItCame)
 {
-    StartOrder order;
-    WorkAhead<std::string> work(forget, 1);
-    work.queue("hold", order.job("hold", true));
-    order.waitForStart(1);
     work.queue("a", order.job("a"));
     work.queue("b", order.job("b"));
     work.queue("x", order.job("x"), true);
@@ -68,12 +77,8 @@ TEST(WorkAhead, WorkNeededNextGoesBeforeWhatWaitsInTheOrderItCame)
     EXPECT_EQ(order.started, expected);
 }
 
-TEST(WorkAhead, TakingWorkNoWorkerReachedDoesItOnTheSpotAndKeepsTheRestInOrder)
+TEST_F(WorkAheadHeld, TakingWorkNoWorkerReachedDoesItOnTheSpotAndKeepsTheRestInOrder)
 {
-    StartOrder order;
-    WorkAhead<std::string> work(forget, 1);
-    work.queue("hold", order.job("hold", true));
-    order.waitForStart(1);
     work.queue("a", order.job("a"));
     work.queue("x", order.job("x"), true);
     work.queue("y", order.job("y"), true);
