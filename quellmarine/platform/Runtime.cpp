@@ -1,5 +1,9 @@
 #include "platform/Runtime.h"
 
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -44,6 +48,24 @@ void setClockSource(long (*source)())
 void pause()
 {
     std::cout << "Press any key to continue . . . " << std::flush;
+    // A terminal in its line mode would hand over nothing before Enter: for the one key, its line
+    // mode and echo are off while waiting and back as they were afterwards.
+    termios saved{};
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios oneKey = saved;
+        oneKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        oneKey.c_cc[VMIN] = 1;
+        oneKey.c_cc[VTIME] = 0;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &oneKey) == 0) {
+            char key = 0;
+            while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+            }
+            tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+            std::cout << std::endl;
+            return;
+        }
+    }
+    // Anything else (a pipe, a file): up to the end of a line, at once at the end of the input.
     int c = std::getchar();
     while (c != EOF && c != '\n') {
         c = std::getchar();

@@ -17,8 +17,8 @@ long clock();
 // Replaces the clock's source (tests drive frame times this way); null restores wall time.
 void setClockSource(long (*source)());
 
-// The console's "pause": prompts and waits for one line of standard input; returns at once when
-// standard input is closed or at its end.
+// The console's "pause": prompts and waits for one key on a terminal (one line of anything else);
+// returns at once when standard input is closed or at its end.
 void pause();
 
 }  // namespace runtime

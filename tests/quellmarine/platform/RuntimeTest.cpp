@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,4 +118,66 @@ TEST(Runtime, PauseReturnsAtOnceWhenStandardInputIsClosedOrAtItsEnd)
 {
     EXPECT_EQ(pauseInChild(false), "Press any key to continue . . . \n");
     EXPECT_EQ(pauseInChild(true), "Press any key to continue . . . \n");
+}
+
+namespace {
+
+bool waitForChild(pid_t pid, int& status, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Runtime, PauseOnATerminalReturnsAfterOneKeyWithoutEnterAndRestoresTheLineMode)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string side = ptsname(terminal);
+    std::cout.flush();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        const int input = open(side.c_str(), O_RDWR);
+        if (input < 0 || dup2(input, 0) < 0) {
+            _exit(2);
+        }
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        runtime::pause();
+        termios after{};
+        tcgetattr(0, &after);
+        _exit((after.c_lflag & ICANON) && (after.c_lflag & ECHO) ? 0 : 3);
+    }
+    // The key goes in once the terminal has left its line mode: typed before, it would wait for
+    // Enter in the line buffer whatever the pause does.
+    termios seen{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool lineModeOff = false;
+    while (!lineModeOff && std::chrono::steady_clock::now() < deadline) {
+        lineModeOff = tcgetattr(terminal, &seen) == 0 && (seen.c_lflag & ICANON) == 0;
+        if (!lineModeOff) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_TRUE(lineModeOff) << "the pause waits for a whole line";
+    ASSERT_EQ(write(terminal, "x", 1), 1);
+    int status = 0;
+    const bool ended = waitForChild(pid, status, std::chrono::seconds(30));
+    close(terminal);
+    ASSERT_TRUE(ended) << "the pause did not return after one key";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the terminal's line mode and echo were not restored";
 }
