@@ -331,7 +331,7 @@ bool runEndScreen(GameState& state)
     return !isKeyDown(GLFW_KEY_ESCAPE);
 }
 
-void shutDown(GameState& state)
+void releaseWhileContextExists(GameState& state)
 {
     // Ammunition text removed; text, GUI and scene renderers and the loader cleaned up; models,
     // collision shapes, player (off the physics world), parts, the entities left in the world
@@ -375,7 +375,11 @@ void shutDown(GameState& state)
     // Its render targets are GL objects too.
     delete state.sceneRenderer;
     state.sceneRenderer = nullptr;
+}
 
+void shutDown(GameState& state)
+{
+    releaseWhileContextExists(state);
     shutdownWindow();
     runtime::pause();
 

@@ -81,6 +81,9 @@ bool playRound(GameState& state);
 // Shows the end of the round until R (true: next round) or Escape (false: shut down).
 bool runEndScreen(GameState& state);
 
+// Every GL object of the run, and everything else but the world, physics and loader objects:
+// after the window is gone no context is left to release GL objects in.
+void releaseWhileContextExists(GameState& state);
 // Releases every GL object while the context still exists, closes the window, waits for a key
 // in the console, then releases the rest.
 void shutDown(GameState& state);
