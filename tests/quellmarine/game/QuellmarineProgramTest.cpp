@@ -3,6 +3,9 @@
 // frames, so each key is held until the game has shown that it saw it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "quellmarine/support/RunningQuellmarine.h"
 
 namespace {
@@ -47,6 +50,36 @@ TEST_F(QuellmarineProgram, SettingsKeysWorkDuringPlayAndEscapeEndsWith0AtOnce)
     game_.x().keyUp("Escape");
     EXPECT_EQ(status, 0) << game_.report();
     EXPECT_EQ(game_.output().find(kPause), std::string::npos) << "no shutdown, no pause:\n" << game_.report();
+}
+
+TEST_F(QuellmarineProgram, AFramesGlErrorIsReportedAfterItAsItsTwoLinesAndPlayGoesOn)
+{
+    // The GUI program's colour-order switch declared as a vector: the game's one-float upload to it
+    // is then an invalid operation at every HUD draw.
+    std::ifstream original(game_.path("shaders/guiFragmentShader.txt"));
+    std::stringstream text;
+    text << original.rdbuf();
+    std::string shader = text.str();
+    const std::string declaration = "uniform float bgr;";
+    const std::string use = "if (bgr > 0.5)";
+    ASSERT_NE(shader.find(declaration), std::string::npos);
+    ASSERT_NE(shader.find(use), std::string::npos);
+    shader.replace(shader.find(declaration), declaration.size(), "uniform vec3 bgr;");
+    shader.replace(shader.find(use), use.size(), "if (bgr.x > 0.5)");
+    game_.writeFile("shaders/guiFragmentShader.txt", shader);
+    game_.writeFile("res/config.txt", smallWindowConfig);
+    startGame();
+
+    // Two frames' reports: each error's two lines, in that order, and nothing between them.
+    const std::string report = "GL Error detected!\nError: 1282 -> INVALID_OPERATION\n";
+    ASSERT_TRUE(game_.waitForOutput(report + report, timeout_)) << game_.report();
+    game_.x().keyDown("Escape");
+    const int status = game_.waitForExit(timeout_);
+    game_.x().keyUp("Escape");
+    EXPECT_EQ(status, 0) << game_.report();
+    for (const std::string& line : game_.outputLines()) {
+        EXPECT_TRUE(line == "GL Error detected!" || line == "Error: 1282 -> INVALID_OPERATION") << line;
+    }
 }
 
 TEST_F(QuellmarineProgram, UnusableConfigurationValuesAreReportedAndTheInitialValuesKept)
