@@ -13,8 +13,13 @@ namespace {
 
 const int kLineCount = 8;
 
-std::string shown(const std::string& value)
+std::string shown(std::string value)
 {
+    // The carriage return of a line end written on Windows would send the console back to the
+    // start of the line and the rest of the message over it.
+    if (!value.empty() && value.back() == '\r') {
+        value.pop_back();
+    }
     // A value as long as the file itself would drown the console.
     const size_t limit = 40;
     return value.size() <= limit ? value : value.substr(0, limit) + "...";
