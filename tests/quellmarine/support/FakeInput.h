@@ -3,9 +3,8 @@
 
 #include "game/Input.h"
 
-// Keys, buttons and cursor as a test sets them instead of a person; installed as the game's input
-// while it lives. The one class of this name in the test program: two of them would share one
-// vtable and inline functions, and each would read the other's members.
+// Keys, buttons and cursor as a test sets them instead of a person; installed as the game's input source while
+// it lives.
 class FakeInput : public InputSource {
 public:
     FakeInput() { setInputSource(this); }
@@ -24,7 +23,6 @@ public:
 
     void press(int key) { keys.insert(key); }
     void release(int key) { keys.erase(key); }
-    void releaseAll() { keys.clear(); }
 
     std::set<int> keys;
     std::set<int> buttons;
