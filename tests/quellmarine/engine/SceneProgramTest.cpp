@@ -5,10 +5,10 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -220,12 +220,23 @@ TEST_F(SceneProgram, FramesRunWithoutGlErrorsAndF2ShowsTheRateAndTheRootsInView)
     }
     // Nothing but the pairs: a positive rate, then the count of roots in view on the next line.
     ASSERT_GE(lines.size(), 4u) << game_.report();
-    const std::regex rate("[0-9]+(\\.[0-9]+)?(e[-+]?[0-9]+)? FPS");
-    const std::regex count("[0-9]+ objects in viewfrustum");
+    // A number and nothing else before the suffix.
+    const auto numberBefore = [](const std::string& line, const std::string& suffix, double& value) {
+        if (line.size() <= suffix.size() || line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            return false;
+        }
+        const std::string number = line.substr(0, line.size() - suffix.size());
+        char* end = nullptr;
+        value = std::strtod(number.c_str(), &end);
+        return std::isdigit(static_cast<unsigned char>(number[0])) && end == number.c_str() + number.size();
+    };
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {
-        ASSERT_TRUE(std::regex_match(lines[i], rate)) << lines[i];
-        EXPECT_GT(std::stod(lines[i]), 0.0) << lines[i];
-        ASSERT_TRUE(std::regex_match(lines[i + 1], count)) << lines[i + 1];
+        double rate = 0.0;
+        double count = 0.0;
+        ASSERT_TRUE(numberBefore(lines[i], " FPS", rate)) << lines[i];
+        EXPECT_GT(rate, 0.0) << lines[i];
+        ASSERT_TRUE(numberBefore(lines[i + 1], " objects in viewfrustum", count)) << lines[i + 1];
+        EXPECT_EQ(count, std::floor(count)) << lines[i + 1];
     }
     // The player stands in the hall: the level is in view (the enemies wander, so whether one is
     // still in view a second or two later is left open).
