@@ -232,6 +232,27 @@ TEST_F(SceneRendererTest, WallIsBrighterNearThePointLight)
     EXPECT_GE(right, 0.1f - 0.01f);
 }
 
+// Every one of the eight lights reaches the surface, and no light behind the eighth does: a white
+// light in one place of the list among black ones lights the wall or leaves it at the minimum light.
+TEST_F(SceneRendererTest, EachOfEightLightsLightsAndANinthDoesNot)
+{
+    ModelPart* wall = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f)));
+    entities::Entity* entity = place(wall, {0, 0, -10});
+    const Light black(glm::vec3(0, 0, -8), glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 180.0f, glm::vec3(0, 0, 1));
+    const Light white(glm::vec3(0, 0, -8), glm::vec3(1.0f), glm::vec3(1.0f, 0.0f, 0.0f), 180.0f, glm::vec3(0, 0, 1));
+    for (size_t lit = 0; lit < 9; ++lit) {
+        std::vector<Light> lights(9, black);
+        lights[lit] = white;
+        renderer->renderFrom(glm::mat4(1.0f), glm::vec3(0.0f), lights, {entity});
+        const float red = rendertest::readPixel(renderer->lightingOutput->framebuffer, 0, 64, 48)[0];
+        if (lit < 8) {
+            EXPECT_GT(red, 0.9f) << "light " << lit;
+        } else {
+            EXPECT_NEAR(red, 0.1f, 0.01f) << "light " << lit;
+        }
+    }
+}
+
 // A spot light lights only inside its cone.
 TEST_F(SceneRendererTest, SpotLightLightsInsideItsCone)
 {
