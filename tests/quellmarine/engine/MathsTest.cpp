@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "../game/Arena.h"
 #include "engine/Maths.h"
 
 namespace {
@@ -71,6 +72,43 @@ TEST(Maths, GuiMatrixMovesAndScalesTheQuad)
     buildGuiMatrix(glm::vec2(0.5f, -0.5f), glm::vec2(0.25f, 0.25f), m);
     expectNear(apply(m, glm::vec3(1, 1, 0)), glm::vec3(0.75f, -0.25f, 0), 1e-6f, "corner (1, 1)");
     expectNear(apply(m, glm::vec3(-1, -1, 0)), glm::vec3(0.25f, -0.75f, 0), 1e-6f, "corner (-1, -1)");
+}
+
+// The view takes a point at the body's origin plus d to Rs × R(pitch) × R(yaw) × R(roll) × d, with Rs the start
+// rotation about x, then y, then z; each turn about the axis it is given. Points chosen so that any other order,
+// sign or axis lands elsewhere.
+TEST(Maths, ViewMatrixTurnsInItsOrderAboutTheGivenAxesAroundTheBody)
+{
+    struct Case {
+        const char* what;
+        glm::vec3 start;
+        glm::vec3 angles;  // pitch, yaw, roll
+        glm::vec3 pitchAxis, yawAxis, rollAxis;
+        glm::vec3 d, expected;
+    };
+    const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    const std::vector<Case> cases = {
+        {"start turn only", {0, 180, 0}, {0, 0, 0}, x, y, z, {0, 0, 1}, {0, 0, -1}},
+        {"start x before z", {90, 0, 90}, {0, 0, 0}, x, y, z, {1, 0, 0}, {0, 0, 1}},
+        {"pitch before yaw", {0, 180, 0}, {90, 90, 0}, x, y, z, {1, 0, 0}, {0, 1, 0}},
+        {"roll acts first", {0, 0, 0}, {90, 0, 90}, x, y, z, {1, 0, 0}, {0, 0, 1}},
+        {"pitch about the axis given", {0, 180, 0}, {90, 0, 0}, -x, y, z, {0, 1, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        Arena arena;
+        FirstPersonPlayer player(c.start.x, c.start.y, c.start.z, &arena.physics);
+        player.shape = arena.track(PhysicsEngine::createCapsuleShape(1.0f, 0.5f));
+        player.createRigidBody();
+        player.spawnPosition = glm::vec3(1, 2, 3);
+        player.reset();
+        player.pitch = c.angles.x;
+        player.yaw = c.angles.y;
+        player.roll = c.angles.z;
+        glm::mat4 m(1.0f);
+        buildViewMatrix(m, player, c.pitchAxis, c.yawAxis, c.rollAxis);
+        expectNear(apply(m, player.spawnPosition), glm::vec3(0), 1e-5f, std::string(c.what) + ": the eye");
+        expectNear(apply(m, player.spawnPosition + c.d), c.expected, 1e-5f, c.what);
+    }
 }
 
 TEST(Maths, RotationBetweenKnownPairs)

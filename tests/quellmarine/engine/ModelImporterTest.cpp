@@ -390,6 +390,28 @@ TEST(ModelImporterTest, DrawnMeshWithoutTangentsIsRefusedLikeOneWithoutNormals)
     delete result.model;
 }
 
+// Only the root's direct children are read: a mesh of the root itself and a grandchild's are not, not even
+// markers among them.
+TEST(ModelImporterTest, OnlyTheRootsDirectChildrenAreRead)
+{
+    HandScene hand(3, 1);
+    hand.scene.mRootNode->mNumMeshes = 1;
+    hand.scene.mRootNode->mMeshes = new unsigned int[1]{0};
+    for (const char* name : {"Deeper", "Spawn_Deeper"}) {
+        aiNode* grandchild = new aiNode(name);
+        grandchild->mNumMeshes = 1;
+        grandchild->mMeshes = new unsigned int[1]{0};
+        hand.scene.mRootNode->mChildren[0]->addChildren(1, &grandchild);
+    }
+    ImportResult result = ModelImporter::buildModel(hand.scene, "res/hand.obj");
+    ASSERT_NE(result.model, nullptr);
+    ASSERT_EQ(result.model->meshes.size(), 1u);
+    EXPECT_EQ(result.model->meshes[0]->name, "Thing_");
+    EXPECT_EQ(result.model->materials.size(), 1u);
+    EXPECT_TRUE(result.model->spawnMarkers.empty());
+    delete result.model;
+}
+
 TEST(ModelImporterTest, MeshWithoutFacesGivesEmptyArraysAndAnEmptyBox)
 {
     HandScene hand(3, 1);

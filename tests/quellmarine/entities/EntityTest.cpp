@@ -8,9 +8,9 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "TestParts.h"
 #include "engine/ModelPart.h"
 #include "entities/Entity.h"
-#include "TestParts.h"
 
 using entities::Entity;
 
@@ -172,7 +172,8 @@ TEST_F(EntityTest, CollectDescendantsIsBreadthFirst)
 TEST_F(EntityTest, UpdateTransformBuildsTheModelMatrixDownTheTree)
 {
     // Box centre (1, 0, 0) is the pivot: the root turns about it, then moves to its origin.
-    Entity root(std::vector<ModelPart*>{parts.make("Block", {0, -1, -1}, {2, 1, 1})}, glm::vec3(10, 0, 0), 0, 90, 0, 1, false);
+    Entity root(std::vector<ModelPart*>{parts.make("Block", {0, -1, -1}, {2, 1, 1})}, glm::vec3(10, 0, 0), 0, 90, 0, 1,
+                false);
     glm::mat4 parent = glm::translate(glm::mat4(1.0f), glm::vec3(0, 5, 0));
     root.updateTransform(parent);
     expectVecNear(glm::vec3(root.modelMatrix * glm::vec4(1, 0, 0, 1)), glm::vec3(11, 5, 0), 1e-5f, "pivot");
@@ -193,7 +194,8 @@ TEST_F(EntityTest, UpdateTransformBuildsTheModelMatrixDownTheTree)
 
 TEST_F(EntityTest, StaticEntityBakesOnce)
 {
-    Entity root(std::vector<ModelPart*>{parts.make("Wall", {0, 0, 0}, {1, 1, 1})}, glm::vec3(3, 0, 0), 0, 0, 0, 1, true);
+    Entity root(std::vector<ModelPart*>{parts.make("Wall", {0, 0, 0}, {1, 1, 1})}, glm::vec3(3, 0, 0), 0, 0, 0, 1,
+                true);
     root.updateTransform(glm::mat4(1.0f));
     EXPECT_TRUE(root.transformBaked);
     EXPECT_TRUE(root.children[0]->transformBaked);
@@ -210,7 +212,8 @@ TEST_F(EntityTest, StaticEntityBakesOnce)
 TEST_F(EntityTest, GetPositionComesFromTheBodyOrTheParent)
 {
     btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
-    Entity root(std::vector<ModelPart*>{parts.make("Eye", {0, 0, 0}, {1, 1, 1})}, glm::vec3(4, 5, 6), 0, 0, 0, 1, false);
+    Entity root(std::vector<ModelPart*>{parts.make("Eye", {0, 0, 0}, {1, 1, 1})}, glm::vec3(4, 5, 6), 0, 0, 0, 1,
+                false);
     EXPECT_EQ(root.getPosition(), glm::vec3(0)) << "no body, no parent";
     EXPECT_EQ(root.children[0]->getPosition(), glm::vec3(0));
     giveBody(root, &shape, 1.0f);

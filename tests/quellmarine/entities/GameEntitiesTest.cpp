@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -241,10 +242,76 @@ TEST_F(Enemies, StartTimersAndCourseComeFromTheRandomSequenceInOrder)
         EXPECT_EQ(eye->hitPoints, 3);
         EXPECT_FALSE(eye->converted);
     }
-    // The bounds of the 15-bit generator are the bounds of the timers.
-    EXPECT_EQ(0 / 32767.0f * 2.0f, 0.0f);
-    EXPECT_EQ(32767 / 32767.0f * 2.0f, 2.0f);
-    EXPECT_EQ(32767 / 32767.0f * 5.0f, 5.0f);
+}
+
+namespace {
+
+// The first seed whose draw number `index` (from 0) is `value`.
+unsigned seedDrawing(int index, int value)
+{
+    for (unsigned seed = 0;; ++seed) {
+        runtime::srand(seed);
+        int drawn = 0;
+        for (int i = 0; i <= index; ++i) {
+            drawn = runtime::rand();
+        }
+        if (drawn == value) {
+            return seed;
+        }
+    }
+}
+
+}  // namespace
+
+// The timers and the spread reach exactly the bounds the 15-bit generator gives them: 0 .. 2 s to the first
+// shot, 0 .. 5 s to the first turn, a tilt of up to atan(0.25) with accuracy 0.
+TEST_F(Enemies, TimersAndSpreadSpanTheGeneratorsWholeRange)
+{
+    struct Case {
+        int draw;
+        int value;
+        float shootTimer, wanderTimer;  // −1: not looked at
+    };
+    for (Case c : {Case{0, 0, 0.0f, -1}, Case{0, runtime::randMax, 2.0f, -1}, Case{1, 0, -1, 0.0f},
+                   Case{1, runtime::randMax, -1, 5.0f}}) {
+        runtime::srand(seedDrawing(c.draw, c.value));
+        entities::AllSeeingEye* eye = arena.enemy({0, 0, 0});
+        if (c.shootTimer >= 0) {
+            EXPECT_EQ(eye->shootTimer, c.shootTimer) << "draw " << c.draw << " = " << c.value;
+        }
+        if (c.wanderTimer >= 0) {
+            EXPECT_EQ(eye->wanderTimer, c.wanderTimer) << "draw " << c.draw << " = " << c.value;
+        }
+    }
+
+    enemyAccuracy = 0.0f;
+    entities::AllSeeingEye* eye = arena.enemy({0, 0, 0});
+    for (int value : {0, runtime::randMax}) {
+        runtime::srand(seedDrawing(0, value));
+        std::unique_ptr<entities::Laser> laser(eye->shootAt({0, 0, -10}));
+        float tilt = std::acos(std::min(1.0f, -laser->direction.z));
+        EXPECT_NEAR(tilt, std::atan(0.25f), 1e-4f) << "spread draw " << value;
+    }
+}
+
+// A shot draws the spread first and the side of the tilt second.
+TEST_F(Enemies, ShotDrawsTheSpreadThenTheSide)
+{
+    enemyAccuracy = 0.0f;
+    entities::AllSeeingEye* eye = arena.enemy({0, 0, 0});
+    for (unsigned seed : {5u, 99u, 31337u}) {
+        runtime::srand(seed);
+        int spreadDraw = runtime::rand();
+        int sideDraw = runtime::rand();
+        runtime::srand(seed);
+        std::unique_ptr<entities::Laser> laser(eye->shootAt({0, 0, -10}));  // along the forward axis: no turn
+        float s = spreadDraw / 65534.0f - 0.25f;
+        float a = sideDraw / 5215.03f;
+        glm::vec3 expected = glm::normalize(glm::vec3(std::cos(a) * s, std::sin(a) * s, -1.0f));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(laser->direction[i], expected[i], 1e-5f) << "seed " << seed;
+        }
+    }
 }
 
 TEST_F(Enemies, AccurateShotsStartOnTheLineToTheTarget)

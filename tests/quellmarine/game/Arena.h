@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "../entities/TestParts.h"
-#include "FakeInput.h"
+#include "quellmarine/support/FakeInput.h"
 #include "engine/BoundingBox.h"
 #include "entities/AllSeeingEye.h"
 #include "entities/Entity.h"

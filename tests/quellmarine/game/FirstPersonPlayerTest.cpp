@@ -155,10 +155,13 @@ TEST_F(Player, LooksWithTheMouseWithinLimits)
     arena.input.cursorX = 370;
     player.update(0.01f);
     EXPECT_NEAR(player.yaw, 10.0f, 1e-4f);
-    arena.input.cursorX = 0;
+    // The remainder keeps the sign: turning back past 0 gives a negative yaw, not one near 360.
+    arena.input.cursorX = 340;
     player.update(0.01f);
-    EXPECT_NEAR(player.yaw, -360.0f + 10.0f + 0.0f, 360.0f) << "stays within −360 … 360";
-    EXPECT_GE(player.yaw, -360.0f);
+    EXPECT_NEAR(player.yaw, -20.0f, 1e-4f);
+    arena.input.cursorX = -60;
+    player.update(0.01f);
+    EXPECT_NEAR(player.yaw, -60.0f, 1e-4f) << "−420 stays within −360 … 360";
     arena.input.cursorY = 1000;
     player.update(0.01f);
     EXPECT_NEAR(player.pitch, 89.9f, 1e-4f);

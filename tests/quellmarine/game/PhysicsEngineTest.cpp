@@ -166,18 +166,23 @@ TEST(ContactRules, HostileLaserCostsOneLifeOnlyWhenItHits)
     EXPECT_FALSE(player.dead);
 }
 
-TEST(ContactRules, TwoLasersInOneStepTakeTheLastTwoLivesWithOneGameOver)
+// The line comes when the lives reach exactly 0: a third laser of the same step takes them below without a
+// second line.
+TEST(ContactRules, LasersInOneStepTakeTheLastLivesWithOneGameOver)
 {
-    LogCapture log;
-    Arena arena;
-    FirstPersonPlayer& player = arena.makePlayer({0, 0, 0});
-    player.lives = 2;
-    arena.laser({0, 0.2f, 0}, {0, 0, -1}, true);
-    arena.laser({0, -0.2f, 0}, {0, 0, 1}, true);
-    arena.step(1.0f / 60.0f);
-    EXPECT_EQ(player.lives, 0);
-    EXPECT_TRUE(player.dead);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"Game over!"});
+    for (int lasers : {2, 3}) {
+        LogCapture log;
+        Arena arena;
+        FirstPersonPlayer& player = arena.makePlayer({0, 0, 0});
+        player.lives = 2;
+        for (int i = 0; i < lasers; ++i) {
+            arena.laser({0, 0.2f * (i - 1), 0}, {0, 0, i % 2 ? 1.0f : -1.0f}, true);
+        }
+        arena.step(1.0f / 60.0f);
+        EXPECT_EQ(player.lives, 2 - lasers) << lasers << " lasers";
+        EXPECT_TRUE(player.dead) << lasers << " lasers";
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Game over!"}) << lasers << " lasers";
+    }
 }
 
 TEST(ContactRules, FlyingPlayerLosesNothingAndTheLaserStillGoes)

@@ -3,7 +3,8 @@
 
 #include "game/Input.h"
 
-// Keys held down by the test instead of a person; installed as the input source while alive.
+// Keys, buttons and cursor as a test sets them instead of a person; installed as the game's input source while
+// it lives.
 class FakeInput : public InputSource {
 public:
     FakeInput() { setInputSource(this); }
@@ -11,19 +12,21 @@ public:
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
 
-    void press(int key) { keys_.insert(key); }
-    void release(int key) { keys_.erase(key); }
-    void releaseAll() { keys_.clear(); }
-
-    bool keyDown(int key) override { return keys_.count(key) != 0; }
-    bool mouseButtonDown(int) override { return false; }
+    bool keyDown(int key) override { return keys.count(key) > 0; }
+    bool mouseButtonDown(int button) override { return buttons.count(button) > 0; }
     void cursorPosition(double& x, double& y) override
     {
-        x = 0.0;
-        y = 0.0;
+        x = cursorX;
+        y = cursorY;
     }
-    void setCursorDisabled(bool) override {}
+    void setCursorDisabled(bool disabled) override { cursorDisabled = disabled; }
 
-private:
-    std::set<int> keys_;
+    void press(int key) { keys.insert(key); }
+    void release(int key) { keys.erase(key); }
+
+    std::set<int> keys;
+    std::set<int> buttons;
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+    bool cursorDisabled = false;
 };
