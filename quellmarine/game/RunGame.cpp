@@ -4,12 +4,11 @@
 #include <GLFW/glfw3.h>
 
 #include <ctime>
+#include <initializer_list>
 #include <sstream>
 
 #include "engine/GpuLoader.h"
 #include "engine/Log.h"
-#include "fontRendering/OnScreenText.h"
-#include "game/Hud.h"
 #include "engine/Model.h"
 #include "engine/ModelImporter.h"
 #include "engine/ModelPart.h"
@@ -18,11 +17,13 @@
 #include "entities/Door.h"
 #include "entities/Level.h"
 #include "entities/PowerUp.h"
+#include "fontRendering/OnScreenText.h"
 #include "game/FirstPersonPlayer.h"
 #include "game/GameWorld.h"
+#include "game/Hud.h"
 #include "game/Input.h"
-#include "game/Settings.h"
 #include "game/PhysicsEngine.h"
+#include "game/Settings.h"
 #include "game/SettingsKeys.h"
 #include "game/TestHook.h"
 #include "game/Window.h"
@@ -76,6 +77,23 @@ void castShadows(Model* model)
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
+}
+
+// The round takes these parts out of a model by name; a file without them ends start-up like a
+// missing model rather than leaving the round to use parts that are not there.
+void requireMeshes(const Model& model, const std::string& modelName, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        bool found = false;
+        for (const ImportedMesh* mesh : model.meshes) {
+            found = found || startsWith(mesh->name, name);
+        }
+        if (!found) {
+            logLine("Model " + modelName + " has no mesh named " + name + "!");
+            runtime::pause();
+            endProcess(-1);
+        }
+    }
 }
 
 // The round's entities from the level's spawn markers, in the model's order.
@@ -147,6 +165,12 @@ void startUp(GameState& state)
     // "laser" model, laserShape and laserParts.
     {
         state.laserModel = ModelImporter::importObj("laser");
+        if (state.laserModel->meshes.empty()) {
+            // Every laser's shape is the box of the first part.
+            logLine("Model laser has no mesh!");
+            runtime::pause();
+            endProcess(-1);
+        }
         for (Material* material : state.laserModel->materials) {
             material->shadeless = 1;
             material->colour = glm::vec3(1.0f, 0.0f, 0.0f);
@@ -159,6 +183,7 @@ void startUp(GameState& state)
 
     // "level" model, its triangle-mesh shape and the two door shapes.
     state.levelParts = loadModel(state, "level", state.levelModel);
+    requireMeshes(*state.levelModel, "level", {"Door1", "Door2", "Gear1", "Gear2"});
     state.levelShape = PhysicsEngine::createTriangleMeshShape(*state.levelModel, {"Wall", "Ceiling", "Floor"});
     state.door1Shape = PhysicsEngine::createBoxShape(state.levelModel->findMesh("Door1")->box);
     state.door2Shape = PhysicsEngine::createBoxShape(state.levelModel->findMesh("Door2")->box);
