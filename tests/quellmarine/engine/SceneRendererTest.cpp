@@ -162,6 +162,44 @@ TEST_F(SceneRendererTest, BlurProgramsGetAQuarterOfTheWindowInTexels)
     EXPECT_NE(renderer->verticalBlur1->program, renderer->verticalBlur2->program);
 }
 
+// The samplers of the programs the scene renderer owns sit on the units its passes bind their
+// textures to, as the renderer leaves them after building.
+TEST_F(SceneRendererTest, OwnedProgramsHaveTheirSamplersOnThePassesUnits)
+{
+    struct Sampler {
+        GLuint program;
+        const char* name;
+        GLint unit;
+    };
+    const Sampler samplers[] = {
+        {renderer->bloomShader->program, "originalTexture", 0},
+        {renderer->bloomShader->program, "blurredTexture", 1},
+        {renderer->geometryShader->program, "modelTexture", 0},
+        {renderer->geometryShader->program, "normalMap", 1},
+        {renderer->geometryShader->program, "alphaMap", 2},
+        {renderer->lightingShader->program, "gPosition", 0},
+        {renderer->lightingShader->program, "gNormal", 1},
+        {renderer->lightingShader->program, "gAlbedoSpec", 2},
+        {renderer->lightingShader->program, "shadowMap", 3},
+        {renderer->lightingShader->program, "gTangent", 4},
+        {renderer->lightingShader->program, "gBitangent", 5},
+        {renderer->lightingShader->program, "gSurfaceNormal", 6},
+        {renderer->lightingShader->program, "gMaterialProps", 7},
+        {renderer->lightingShader->program, "gShadowCoords", 8},
+        {renderer->horizontalBlur1->program, "blurSource", 0},
+        {renderer->verticalBlur2->program, "blurSource", 0},
+        {renderer->shadowPass->shader->program, "alphaMap", 0},
+    };
+    for (const Sampler& sampler : samplers) {
+        const GLint location = glGetUniformLocation(sampler.program, sampler.name);
+        ASSERT_NE(location, -1) << sampler.name;
+        GLint unit = -1;
+        glGetUniformiv(sampler.program, location, &unit);
+        EXPECT_EQ(unit, sampler.unit) << sampler.name;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // One red unlit square filling the middle of the view lands in the albedo target as red, and its
 // eye-space position and normal beside it.
 TEST_F(SceneRendererTest, GeometryPassWritesAnUnlitRedSquareIntoTheAlbedoTarget)
