@@ -99,7 +99,7 @@ TEST_F(SceneRendererTest, OwnsItsTargetsInTheirFormats)
         int width;
         int height;
     };
-    // The blur targets are a quarter of the window each way.
+    // Every target is the window's size, the blur targets too.
     const Expected targets[] = {
         {renderer->gBuffer,
          {GL_RGB16F, GL_RGB16F, GL_RGB8, GL_RGB16F, GL_RGB16F, GL_RGB16F, GL_RGB16F, GL_RGBA32F},
@@ -107,8 +107,8 @@ TEST_F(SceneRendererTest, OwnsItsTargetsInTheirFormats)
          128,
          96},
         {renderer->lightingOutput, {GL_RGB8, GL_RGB8}, true, 128, 96},
-        {renderer->blurA, {GL_RGB8}, false, 32, 24},
-        {renderer->blurB, {GL_RGB8}, false, 32, 24},
+        {renderer->blurA, {GL_RGB8}, false, 128, 96},
+        {renderer->blurB, {GL_RGB8}, false, 128, 96},
     };
     for (const Expected& e : targets) {
         ASSERT_EQ(e.target->colourTextures.size(), e.formats.size());
