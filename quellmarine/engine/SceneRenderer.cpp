@@ -88,10 +88,10 @@ SceneRenderer::SceneRenderer(FirstPersonPlayer* firstPersonPlayer, GpuLoader* gp
 
     lightingOutput = new RenderTarget(false, true, screenWidth, screenHeight, {GL_RGB, GL_RGB},
                                       {GL_UNSIGNED_BYTE, GL_UNSIGNED_BYTE});
-    // The blur runs at a quarter of the window each way, the size its programs' texel steps
-    // (targetWidth, targetHeight) are made for; the bloom stretches the result back over the window.
-    blurA = new RenderTarget(false, false, screenWidth / 4, screenHeight / 4, {GL_RGB}, {GL_UNSIGNED_BYTE});
-    blurB = new RenderTarget(false, false, screenWidth / 4, screenHeight / 4, {GL_RGB}, {GL_UNSIGNED_BYTE});
+    // Window-sized like the others: the blur programs step a quarter-window texel (targetWidth,
+    // targetHeight), four pixels here, which spreads the glow wider for the same number of taps.
+    blurA = new RenderTarget(false, false, screenWidth, screenHeight, {GL_RGB}, {GL_UNSIGNED_BYTE});
+    blurB = new RenderTarget(false, false, screenWidth, screenHeight, {GL_RGB}, {GL_UNSIGNED_BYTE});
     gBuffer = new RenderTarget(false, true, screenWidth, screenHeight,
                                {GL_RGB16F, GL_RGB16F, GL_RGB, GL_RGB16F, GL_RGB16F, GL_RGB16F, GL_RGB16F, GL_RGBA32F},
                                {GL_FLOAT, GL_FLOAT, GL_UNSIGNED_BYTE, GL_FLOAT, GL_FLOAT, GL_FLOAT, GL_FLOAT, GL_FLOAT});

@@ -99,7 +99,7 @@ TEST_F(SceneRendererTest, OwnsItsTargetsInTheirFormats)
         int width;
         int height;
     };
-    // The blur targets are a quarter of the window each way.
+    // Every target is the window's size, the blur targets too.
     const Expected targets[] = {
         {renderer->gBuffer,
          {GL_RGB16F, GL_RGB16F, GL_RGB8, GL_RGB16F, GL_RGB16F, GL_RGB16F, GL_RGB16F, GL_RGBA32F},
@@ -107,8 +107,8 @@ TEST_F(SceneRendererTest, OwnsItsTargetsInTheirFormats)
          128,
          96},
         {renderer->lightingOutput, {GL_RGB8, GL_RGB8}, true, 128, 96},
-        {renderer->blurA, {GL_RGB8}, false, 32, 24},
-        {renderer->blurB, {GL_RGB8}, false, 32, 24},
+        {renderer->blurA, {GL_RGB8}, false, 128, 96},
+        {renderer->blurB, {GL_RGB8}, false, 128, 96},
     };
     for (const Expected& e : targets) {
         ASSERT_EQ(e.target->colourTextures.size(), e.formats.size());
@@ -160,6 +160,44 @@ TEST_F(SceneRendererTest, BlurProgramsGetAQuarterOfTheWindowInTexels)
     }
     EXPECT_NE(renderer->horizontalBlur1->program, renderer->horizontalBlur2->program);
     EXPECT_NE(renderer->verticalBlur1->program, renderer->verticalBlur2->program);
+}
+
+// The samplers of the programs the scene renderer owns sit on the units its passes bind their
+// textures to, as the renderer leaves them after building.
+TEST_F(SceneRendererTest, OwnedProgramsHaveTheirSamplersOnThePassesUnits)
+{
+    struct Sampler {
+        GLuint program;
+        const char* name;
+        GLint unit;
+    };
+    const Sampler samplers[] = {
+        {renderer->bloomShader->program, "originalTexture", 0},
+        {renderer->bloomShader->program, "blurredTexture", 1},
+        {renderer->geometryShader->program, "modelTexture", 0},
+        {renderer->geometryShader->program, "normalMap", 1},
+        {renderer->geometryShader->program, "alphaMap", 2},
+        {renderer->lightingShader->program, "gPosition", 0},
+        {renderer->lightingShader->program, "gNormal", 1},
+        {renderer->lightingShader->program, "gAlbedoSpec", 2},
+        {renderer->lightingShader->program, "shadowMap", 3},
+        {renderer->lightingShader->program, "gTangent", 4},
+        {renderer->lightingShader->program, "gBitangent", 5},
+        {renderer->lightingShader->program, "gSurfaceNormal", 6},
+        {renderer->lightingShader->program, "gMaterialProps", 7},
+        {renderer->lightingShader->program, "gShadowCoords", 8},
+        {renderer->horizontalBlur1->program, "blurSource", 0},
+        {renderer->verticalBlur2->program, "blurSource", 0},
+        {renderer->shadowPass->shader->program, "alphaMap", 0},
+    };
+    for (const Sampler& sampler : samplers) {
+        const GLint location = glGetUniformLocation(sampler.program, sampler.name);
+        ASSERT_NE(location, -1) << sampler.name;
+        GLint unit = -1;
+        glGetUniformiv(sampler.program, location, &unit);
+        EXPECT_EQ(unit, sampler.unit) << sampler.name;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // One red unlit square filling the middle of the view lands in the albedo target as red, and its
@@ -230,6 +268,27 @@ TEST_F(SceneRendererTest, WallIsBrighterNearThePointLight)
     EXPECT_GT(left, middle + 0.05f);
     EXPECT_GT(middle, right + 0.02f);
     EXPECT_GE(right, 0.1f - 0.01f);
+}
+
+// Every one of the eight lights reaches the surface, and no light behind the eighth does: a white
+// light in one place of the list among black ones lights the wall or leaves it at the minimum light.
+TEST_F(SceneRendererTest, EachOfEightLightsLightsAndANinthDoesNot)
+{
+    ModelPart* wall = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f)));
+    entities::Entity* entity = place(wall, {0, 0, -10});
+    const Light black(glm::vec3(0, 0, -8), glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 180.0f, glm::vec3(0, 0, 1));
+    const Light white(glm::vec3(0, 0, -8), glm::vec3(1.0f), glm::vec3(1.0f, 0.0f, 0.0f), 180.0f, glm::vec3(0, 0, 1));
+    for (size_t lit = 0; lit < 9; ++lit) {
+        std::vector<Light> lights(9, black);
+        lights[lit] = white;
+        renderer->renderFrom(glm::mat4(1.0f), glm::vec3(0.0f), lights, {entity});
+        const float red = rendertest::readPixel(renderer->lightingOutput->framebuffer, 0, 64, 48)[0];
+        if (lit < 8) {
+            EXPECT_GT(red, 0.9f) << "light " << lit;
+        } else {
+            EXPECT_NEAR(red, 0.1f, 0.01f) << "light " << lit;
+        }
+    }
 }
 
 // A spot light lights only inside its cone.

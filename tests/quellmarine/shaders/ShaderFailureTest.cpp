@@ -109,8 +109,9 @@ TEST_F(ShaderFailureTest, CompiledShaderIsReturned)
     glDeleteShader(shader);
 }
 
-// The driver's log reaches the console whole: no character of it is cut off and nothing that
-// follows its terminator is printed.
+// The driver's log reaches the console whole and as it is: no character of it is cut off (a
+// buffer without room for the terminator loses the last one) and nothing from or beyond its
+// terminator is printed (the console would stop reading at a stray NUL).
 TEST_F(ShaderFailureTest, CompileLogIsPrintedAsTheDriverWroteIt)
 {
     REQUIRE_COMPATIBILITY_GL_CONTEXT();
@@ -127,17 +128,15 @@ TEST_F(ShaderFailureTest, CompileLogIsPrintedAsTheDriverWroteIt)
     glGetShaderInfoLog(reference, length + 1, &written, log.data());
     log.resize(static_cast<size_t>(written));
     glDeleteShader(reference);
-    while (!log.empty() && log.back() == '\n') {
-        log.pop_back();
-    }
+    ASSERT_EQ(log.size() + 1, static_cast<size_t>(length)) << "the reported length counts the terminator";
 
     const std::string path = write("undeclared.txt", source);
-    // The death-test regex syntax has no escapes for every character a log may hold; compare the
-    // log's first line literally through a marker instead.
-    const std::string firstLine = log.substr(0, log.find('\n'));
+    // The death-test regex syntax has no escapes for every character a log may hold: letters,
+    // digits, blanks and line ends stand for themselves, any other character for one character.
+    // The pattern thus fixes the log's length to the character, up to the pause's prompt.
     std::string pattern;
-    for (char c : firstLine) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ') {
+    for (char c : log) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '\n') {
             pattern += c;
         } else {
             pattern += '.';
@@ -151,7 +150,7 @@ TEST_F(ShaderFailureTest, CompileLogIsPrintedAsTheDriverWroteIt)
             }
             compileShaderFile(path, GL_FRAGMENT_SHADER);
         },
-        ::testing::ExitedWithCode(255), "failed!\n" + pattern + "\n");
+        ::testing::ExitedWithCode(255), "Compiling shader " + path + " failed!\n" + pattern + "\nPress any key");
 }
 
 TEST_F(ShaderFailureTest, ProgramThatDoesNotLinkIsReportedAndEnds)

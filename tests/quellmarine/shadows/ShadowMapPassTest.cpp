@@ -1,5 +1,7 @@
 #include "shadows/ShadowMapPass.h"
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "../engine/RenderFixtures.h"
@@ -57,8 +59,7 @@ TEST_F(SceneRendererTest, CasterShadowsTheWallBehindIt)
     ModelPart* wallPart = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f), false, true));
     ModelPart* blockerPart = keep(rendertest::makeSquarePart(loader, 0.5f, glm::vec3(1.0f), false, true));
     // The light sits near the viewer and shines down -z; the blocker hangs between it and the wall.
-    const Light light(glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(1.0f, 0.0f, 0.0f), 40.0f,
-                      glm::vec3(0, 0, -1));
+    const Light light(glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(1.0f, 0.0f, 0.0f), 40.0f, glm::vec3(0, 0, -1));
     renderer->shadowPass->update(light);
     entities::Entity* wall = place(wallPart, {0, 0, -10});
     entities::Entity* blocker = place(blockerPart, {1.0f, 0, -4});
@@ -93,6 +94,44 @@ TEST_F(SceneRendererTest, CasterShadowsTheWallBehindIt)
     const float bright = rendertest::readPixel(renderer->lightingOutput->framebuffer, 0, b.x, b.y)[0];
     EXPECT_LT(dark, 0.2f);
     EXPECT_GT(bright, 0.8f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The shadow's edge is soft: each point compares its depth with a 2 x 2 neighbourhood of the map and
+// is lit by the share of those that see the light. Seen from close by, where a map texel covers more
+// than a pixel of the wall, the pixels across the edge step from lit through partly lit to shadowed.
+TEST_F(SceneRendererTest, ShadowEdgeIsFilteredOverNeighbouringTexels)
+{
+    ModelPart* wallPart = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f), false, true));
+    ModelPart* blockerPart = keep(rendertest::makeSquarePart(loader, 0.5f, glm::vec3(1.0f), false, true));
+    const Light light(glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(1.0f, 0.0f, 0.0f), 40.0f, glm::vec3(0, 0, -1));
+    renderer->shadowPass->update(light);
+    entities::Entity* wall = place(wallPart, {0, 0, -10});
+    entities::Entity* blocker = place(blockerPart, {1.0f, 0, -4});
+    renderer->renderShadowMap({wall, blocker});
+    // The blocker's shadow on the wall begins at x = 1.5; the viewer stands 3 in front of the wall.
+    const glm::vec3 eye(0.0f, 0.0f, -7.0f);
+    renderer->renderFrom(glm::lookAt(eye, eye + glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)), eye, {light}, {wall});
+    const glm::vec3 edge =
+        project(renderer->projection * glm::lookAt(eye, eye + glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)),
+                glm::vec3(1.5f, 0.0f, -10.0f));
+    const int edgeX = static_cast<int>((edge.x * 0.5f + 0.5f) * 128);
+    std::vector<float> row;
+    for (int x = edgeX - 6; x <= edgeX + 6; ++x) {
+        row.push_back(rendertest::readPixel(renderer->lightingOutput->framebuffer, 0, x, 48)[0]);
+    }
+    EXPECT_GT(row.front(), 0.9f);
+    EXPECT_LT(row.back(), 0.2f);
+    int partly = 0;
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LE(row[i], row[i - 1] + 1e-3f) << "pixel " << i << " of the row";
+        }
+        if (row[i] > 0.2f && row[i] < 0.85f) {
+            ++partly;
+        }
+    }
+    EXPECT_GE(partly, 1) << "a hard edge";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
