@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <termios.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -68,6 +68,22 @@ TEST(Runtime, ClockSourceCanBeReplacedAndRestored)
 
 namespace {
 
+// Waits for the child to end within the limit; kills it and says false when it does not.
+bool waitForChild(pid_t pid, int& status, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return false;
+    }
+    return true;
+}
+
 // Runs runtime::pause in a child whose standard input is closed (or, with `atEnd`, at its end)
 // and returns what the child printed; "TIMEOUT" when the pause did not return within the time.
 std::string pauseInChild(bool atEnd)
@@ -90,15 +106,8 @@ std::string pauseInChild(bool atEnd)
         _exit(0);
     }
     close(out[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int status = 0;
-    pid_t ended = 0;
-    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    if (!waitForChild(pid, status, std::chrono::seconds(30))) {
         close(out[0]);
         return "TIMEOUT";
     }
@@ -119,25 +128,6 @@ TEST(Runtime, PauseReturnsAtOnceWhenStandardInputIsClosedOrAtItsEnd)
     EXPECT_EQ(pauseInChild(false), "Press any key to continue . . . \n");
     EXPECT_EQ(pauseInChild(true), "Press any key to continue . . . \n");
 }
-
-namespace {
-
-bool waitForChild(pid_t pid, int& status, std::chrono::seconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    pid_t ended = 0;
-    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 TEST(Runtime, PauseOnATerminalReturnsAfterOneKeyWithoutEnterAndRestoresTheLineMode)
 {

@@ -52,19 +52,33 @@ TEST_F(SceneRendererTest, OffsetMatrixTakesClipSpaceToTextureSpace)
     EXPECT_EQ(project(offset, glm::vec3(1.0f)), glm::vec3(1.0f));
 }
 
+// The light sits near the viewer and shines down -z; a small square hangs between it and a wide
+// wall, and the shadow map has been drawn from both.
+class BlockedLight : public SceneRendererTest {
+protected:
+    void SetUp() override
+    {
+        SceneRendererTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ModelPart* wallPart = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f), false, true));
+        ModelPart* blockerPart = keep(rendertest::makeSquarePart(loader, 0.5f, glm::vec3(1.0f), false, true));
+        renderer->shadowPass->update(light);
+        wall = place(wallPart, {0, 0, -10});
+        blocker = place(blockerPart, {1.0f, 0, -4});
+        renderer->renderShadowMap({wall, blocker});
+    }
+
+    const Light light{glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(1.0f, 0.0f, 0.0f), 40.0f, glm::vec3(0, 0, -1)};
+    entities::Entity* wall = nullptr;
+    entities::Entity* blocker = nullptr;
+};
+
 // A caster between the spot light and a wall writes its depth into the map, and the wall behind it
 // is darker there than beside the shadow.
-TEST_F(SceneRendererTest, CasterShadowsTheWallBehindIt)
+TEST_F(BlockedLight, CasterShadowsTheWallBehindIt)
 {
-    ModelPart* wallPart = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f), false, true));
-    ModelPart* blockerPart = keep(rendertest::makeSquarePart(loader, 0.5f, glm::vec3(1.0f), false, true));
-    // The light sits near the viewer and shines down -z; the blocker hangs between it and the wall.
-    const Light light(glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(1.0f, 0.0f, 0.0f), 40.0f, glm::vec3(0, 0, -1));
-    renderer->shadowPass->update(light);
-    entities::Entity* wall = place(wallPart, {0, 0, -10});
-    entities::Entity* blocker = place(blockerPart, {1.0f, 0, -4});
-    std::vector<entities::Entity*> roots = {wall, blocker};
-    renderer->renderShadowMap(roots);
 
     // The map holds the blocker's depth in its middle region, the wall's elsewhere.
     const auto mapDepth = [&](int x, int y) {
@@ -100,15 +114,8 @@ TEST_F(SceneRendererTest, CasterShadowsTheWallBehindIt)
 // The shadow's edge is soft: each point compares its depth with a 2 x 2 neighbourhood of the map and
 // is lit by the share of those that see the light. Seen from close by, where a map texel covers more
 // than a pixel of the wall, the pixels across the edge step from lit through partly lit to shadowed.
-TEST_F(SceneRendererTest, ShadowEdgeIsFilteredOverNeighbouringTexels)
+TEST_F(BlockedLight, ShadowEdgeIsFilteredOverNeighbouringTexels)
 {
-    ModelPart* wallPart = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f), false, true));
-    ModelPart* blockerPart = keep(rendertest::makeSquarePart(loader, 0.5f, glm::vec3(1.0f), false, true));
-    const Light light(glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(1.0f, 0.0f, 0.0f), 40.0f, glm::vec3(0, 0, -1));
-    renderer->shadowPass->update(light);
-    entities::Entity* wall = place(wallPart, {0, 0, -10});
-    entities::Entity* blocker = place(blockerPart, {1.0f, 0, -4});
-    renderer->renderShadowMap({wall, blocker});
     // The blocker's shadow on the wall begins at x = 1.5; the viewer stands 3 in front of the wall.
     const glm::vec3 eye(0.0f, 0.0f, -7.0f);
     renderer->renderFrom(glm::lookAt(eye, eye + glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)), eye, {light}, {wall});
