@@ -89,9 +89,7 @@ void requireMeshes(const Model& model, const std::string& modelName, std::initia
             found = found || startsWith(mesh->name, name);
         }
         if (!found) {
-            logLine("Model " + modelName + " has no mesh named " + name + "!");
-            runtime::pause();
-            endProcess(-1);
+            fatalError("Model " + modelName + " has no mesh named " + name + "!", -1);
         }
     }
 }
@@ -167,9 +165,7 @@ void startUp(GameState& state)
         state.laserModel = ModelImporter::importObj("laser");
         if (state.laserModel->meshes.empty()) {
             // Every laser's shape is the box of the first part.
-            logLine("Model laser has no mesh!");
-            runtime::pause();
-            endProcess(-1);
+            fatalError("Model laser has no mesh!", -1);
         }
         for (Material* material : state.laserModel->materials) {
             material->shadeless = 1;

@@ -187,6 +187,14 @@ ProgramRunner::~ProgramRunner()
     }
 }
 
+std::string ProgramRunner::readFile(const std::string& relative) const
+{
+    std::ifstream in(path(relative), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 void ProgramRunner::writeFile(const std::string& relative, const std::string& content)
 {
     fs::path target = path(relative);

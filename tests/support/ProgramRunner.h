@@ -55,6 +55,7 @@ public:
     const std::string& runDir() const { return runDir_; }
     std::string path(const std::string& relative) const { return runDir_ + "/" + relative; }
     void writeFile(const std::string& relative, const std::string& content);
+    std::string readFile(const std::string& relative) const;  // "" when it cannot be read
     void removeFile(const std::string& relative);
     void setEnv(const std::string& name, const std::string& value);
     void unsetEnv(const std::string& name);

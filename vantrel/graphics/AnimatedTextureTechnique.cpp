@@ -53,8 +53,10 @@ AnimatedTextureTechnique* AnimatedTextureTechnique::load(int format, std::string
     // pages claim more than a texture holds is read like one that cannot be read: no pages.
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    FIMULTIBITMAP* image = !imageHeaderFitsTexture(format, path, maxSize) ? nullptr : FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(),
-                                                     FALSE, TRUE, FALSE, 0);
+    FIMULTIBITMAP* image = nullptr;
+    if (imageHeaderFitsTexture(format, path, maxSize)) {
+        image = FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), FALSE, TRUE, FALSE, 0);
+    }
     int pageCount = image ? FreeImage_GetPageCount(image) : 0;
     if (pageCount < 0) {
         pageCount = 0;

@@ -2,8 +2,6 @@
 // F2 shows the frame rate and the count of roots in view, and the picture shows the level.
 #include <gtest/gtest.h>
 
-#include <FreeImage.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -20,102 +18,13 @@
 #include <glm/vec3.hpp>
 
 #include "assetgen/quellmarine/LevelLayout.h"
-#include "quellmarine/support/RunningQuellmarine.h"
+#include "quellmarine/support/ReportedFrames.h"
 
 namespace {
 
 namespace layout = assetgen::quellmarine;
 
-// Where the player is and looks, and where the enemies are, as the game's test hook reports a frame.
-struct Pose {
-    glm::vec3 player{0.0f};
-    glm::vec3 look{0.0f};
-    std::vector<glm::vec3> enemies;
-};
-
-bool parsePose(const std::string& line, Pose& pose)
-{
-    if (line.rfind("test hook: ", 0) != 0) {
-        return false;
-    }
-    std::istringstream in(line.substr(11));
-    Pose result;
-    std::string key;
-    bool player = false;
-    bool look = false;
-    while (in >> key) {
-        if (key == "player") {
-            in >> result.player.x >> result.player.y >> result.player.z;
-            player = true;
-        } else if (key == "look") {
-            in >> result.look.x >> result.look.y >> result.look.z;
-            look = true;
-        } else if (key == "enemy") {
-            glm::vec3 p;
-            std::string side;
-            in >> p.x >> p.y >> p.z >> side;
-            result.enemies.push_back(p);
-        }
-    }
-    pose = result;
-    return player && look;
-}
-
-// Degrees of turn to the right (the way the mouse's x turns the player) from one direction to another.
-float turnRight(const glm::vec3& from, const glm::vec3& to)
-{
-    const float a = std::atan2(-from.x, from.z);
-    const float b = std::atan2(-to.x, to.z);
-    return std::remainder(b - a, 6.2831853f) * 57.29578f;
-}
-
-// An 8-bit RGB screenshot, top row first.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool load(const std::string& path)
-    {
-        FIBITMAP* image = FreeImage_Load(FIF_PNG, path.c_str(), 0);
-        if (image == nullptr) {
-            return false;
-        }
-        FIBITMAP* rgb24 = FreeImage_ConvertTo24Bits(image);
-        FreeImage_Unload(image);
-        width = static_cast<int>(FreeImage_GetWidth(rgb24));
-        height = static_cast<int>(FreeImage_GetHeight(rgb24));
-        rgb.resize(static_cast<size_t>(width) * height * 3);
-        for (int y = 0; y < height; ++y) {
-            const BYTE* row = FreeImage_GetScanLine(rgb24, height - 1 - y);
-            for (int x = 0; x < width; ++x) {
-                unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-                p[0] = row[x * 3 + FI_RGBA_RED];
-                p[1] = row[x * 3 + FI_RGBA_GREEN];
-                p[2] = row[x * 3 + FI_RGBA_BLUE];
-            }
-        }
-        FreeImage_Unload(rgb24);
-        return true;
-    }
-
-    // The mean colour of the square of (2r+1)^2 pixels around a pixel.
-    glm::vec3 mean(int cx, int cy, int r) const
-    {
-        glm::vec3 sum(0.0f);
-        int n = 0;
-        for (int y = std::max(cy - r, 0); y <= std::min(cy + r, height - 1); ++y) {
-            for (int x = std::max(cx - r, 0); x <= std::min(cx + r, width - 1); ++x) {
-                const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-                sum += glm::vec3(p[0], p[1], p[2]);
-                ++n;
-            }
-        }
-        return n > 0 ? sum / static_cast<float>(n) : sum;
-    }
-};
-
-class SceneProgram : public RunningQuellmarine {
+class SceneProgram : public ReportedFrames {
 protected:
     void quit()
     {
@@ -123,78 +32,6 @@ protected:
         EXPECT_EQ(game_.waitForExit(timeout_), 0) << game_.report();
         game_.x().keyUp("Escape");
     }
-
-    // Waits for `count` more frames reported by the test hook; the last one is in pose_.
-    bool nextFrames(int count)
-    {
-        const double deadline = xdriver::monotonicSeconds() + timeout_;
-        while (xdriver::monotonicSeconds() < deadline && game_.running()) {
-            game_.pump();
-            std::vector<std::string> lines = game_.outputLines();
-            // A line still being written waits for its end.
-            if (!game_.output().empty() && game_.output().back() != '\n') {
-                lines.pop_back();
-            }
-            for (; seen_ < lines.size(); ++seen_) {
-                if (parsePose(lines[seen_], pose_)) {
-                    --count;
-                }
-            }
-            if (count <= 0) {
-                return true;
-            }
-            xdriver::sleepSeconds(0.02);
-        }
-        return false;
-    }
-
-    // Waits for a reported frame that satisfies the condition.
-    template <typename Condition> bool waitFor(Condition condition)
-    {
-        while (nextFrames(1)) {
-            if (condition(pose_)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Holds a key until a reported frame satisfies the condition.
-    template <typename Condition> bool holdKeyUntil(const char* key, Condition condition)
-    {
-        game_.x().keyDown(key);
-        const bool seen = waitFor(condition);
-        game_.x().keyUp(key);
-        return seen;
-    }
-
-    // Turns with the mouse until the player looks level along the direction (on the floor plan),
-    // within a degree each way. The mouse turns right as it moves right and looks down as it moves down.
-    bool turnTowards(const glm::vec3& direction, int windowWidth)
-    {
-        const float degreesPerPixel = 70.0f / static_cast<float>(windowWidth);
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            const float yawError = turnRight(pose_.look, direction);
-            const float pitchError = std::asin(std::clamp(pose_.look.y, -1.0f, 1.0f)) * 57.29578f;
-            if (std::abs(yawError) <= 1.0f && std::abs(pitchError) <= 1.0f) {
-                return true;
-            }
-            const glm::vec3 before = pose_.look;
-            game_.x().movePointerBy(static_cast<int>(std::lround(yawError / degreesPerPixel)),
-                                    static_cast<int>(std::lround(pitchError / degreesPerPixel)));
-            // The move shows in one of the next frames; one the game missed is made again.
-            int frames = 0;
-            while (glm::length(pose_.look - before) < 1e-4f && frames++ < 4) {
-                if (!nextFrames(1)) {
-                    return false;
-                }
-            }
-        }
-        return false;
-    }
-
-    Pose pose_;
-    size_t seen_ = 0;
 };
 
 TEST_F(SceneProgram, FramesRunWithoutGlErrorsAndF2ShowsTheRateAndTheRootsInView)
@@ -260,32 +97,34 @@ TEST_F(SceneProgram, ThePictureTellsWallsFloorADoorAndAnEnemyApart)
     game_.setEnv("QUELLMARINE_TEST_HOOK_REPORT", "1");
     startGame();
     ASSERT_TRUE(nextFrames(2)) << game_.report();
-    ASSERT_FALSE(pose_.enemies.empty()) << game_.report();
+    ASSERT_FALSE(last_.enemies.empty()) << game_.report();
 
     // 1 stops the enemies where they stand, so the one in the picture is where the report says.
     game_.x().keyDown("1");
     ASSERT_TRUE(nextFrames(2));
     game_.x().keyUp("1");
-    Pose previous = pose_;
-    ASSERT_TRUE(waitFor([&](const Pose& p) {
-        const bool still = glm::length(p.enemies[0] - previous.enemies[0]) < 0.002f;
+    FrameReport previous = last_;
+    ASSERT_TRUE(waitFor([&](const FrameReport& p) {
+        const bool still = glm::length(p.enemies[0].position - previous.enemies[0].position) < 0.002f;
         previous = p;
         return still;
     })) << game_.report();
 
     // A few steps east and back, into the red spot light's reach, then turned halfway between the
     // enemy and the door.
-    ASSERT_TRUE(holdKeyUntil("a", [](const Pose& p) { return p.player.x >= 16.0f; })) << game_.report();
-    ASSERT_TRUE(holdKeyUntil("s", [](const Pose& p) { return p.player.z <= -31.0f; })) << game_.report();
+    ASSERT_TRUE(holdKeyUntil("a", [](const FrameReport& p) { return p.player.x >= 16.0f; })) << game_.report();
+    ASSERT_TRUE(holdKeyUntil("s", [](const FrameReport& p) { return p.player.z <= -31.0f; })) << game_.report();
     // The middle of the door's hall face, where its gear turns.
     const glm::vec3 doorCentre(layout::door1.wallX + layout::doorThickness / 2 + 0.06f, 1.6f, layout::door1.zCentre);
-    const glm::vec3 enemy = pose_.enemies[0];
+    const glm::vec3 enemy = last_.enemies[0].position;
     const auto flat = [&](const glm::vec3& at) {
-        return glm::normalize(glm::vec3(at.x - pose_.player.x, 0.0f, at.z - pose_.player.z));
+        return glm::normalize(glm::vec3(at.x - last_.player.x, 0.0f, at.z - last_.player.z));
     };
-    ASSERT_TRUE(turnTowards(glm::normalize(flat(doorCentre) + flat(enemy)), width)) << game_.report();
+    // Level, within a degree each way.
+    const glm::vec3 between = glm::normalize(flat(doorCentre) + flat(enemy));
+    ASSERT_TRUE(lookAt(last_.player + 10.0f * between, 1.0f, 1.0f)) << game_.report();
     ASSERT_TRUE(nextFrames(2));
-    const Pose seen = pose_;
+    const FrameReport seen = last_;
 
     const std::string shot = game_.path("scene.png");
     ASSERT_TRUE(game_.x().saveScreenshot(window_, shot));
@@ -293,7 +132,7 @@ TEST_F(SceneProgram, ThePictureTellsWallsFloorADoorAndAnEnemyApart)
         std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     }
     ASSERT_TRUE(game_.running()) << game_.report();
-    Picture picture;
+    Screenshot picture;
     ASSERT_TRUE(picture.load(shot));
     ASSERT_EQ(picture.width, width);
 
@@ -302,7 +141,7 @@ TEST_F(SceneProgram, ThePictureTellsWallsFloorADoorAndAnEnemyApart)
     const glm::vec3 forward = glm::normalize(seen.look);
     const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0, 1, 0)));
     const glm::vec3 up = glm::cross(right, forward);
-    const float tanHalf = std::tan(35.0f / 57.29578f);
+    const float tanHalf = std::tan(35.0f / kDegreesPerRadian);
     const auto project = [&](const glm::vec3& point) {
         const glm::vec3 d = point - seen.player;
         const float depth = glm::dot(d, forward);
@@ -332,7 +171,7 @@ TEST_F(SceneProgram, ThePictureTellsWallsFloorADoorAndAnEnemyApart)
         double others = 0.0;
         for (int y = std::max(lo.y, 0); y <= std::min(hi.y, height - 1); ++y) {
             for (int x = std::max(lo.x, 0); x <= std::min(hi.x, width - 1); ++x) {
-                const glm::vec3 c = picture.mean(x, y, 0);
+                const glm::vec3 c = picture.colour(x, y);
                 n += 1.0;
                 red += c.r;
                 redSquared += c.r * c.r;
@@ -369,7 +208,7 @@ TEST_F(SceneProgram, ThePictureTellsWallsFloorADoorAndAnEnemyApart)
     unsigned bright = 0;
     for (int y = 0; y < height; y += 4) {
         for (int x = 0; x < width; x += 4) {
-            const glm::vec3 c = picture.mean(x, y, 0);
+            const glm::vec3 c = picture.colour(x, y);
             shades.insert(static_cast<unsigned>(c.r) >> 4 << 8 | static_cast<unsigned>(c.g) >> 4 << 4 |
                           static_cast<unsigned>(c.b) >> 4);
             if (c.r + c.g + c.b > 120.0f) {

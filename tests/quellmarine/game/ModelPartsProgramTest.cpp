@@ -1,8 +1,5 @@
 // Model files that import but lack a part the game takes out of them by name end start-up with a
 // line naming it, like a missing model, instead of the round using a part that is not there.
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "quellmarine/support/RunningQuellmarine.h"
@@ -23,14 +20,6 @@ void PrintTo(const MissingPart& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ModelParts : public RunningQuellmarine, public ::testing::WithParamInterface<MissingPart> {};
 
 TEST_P(ModelParts, AModelWithoutAPartTheRoundTakesEndsStartUpWithItsLine)
@@ -38,7 +27,7 @@ TEST_P(ModelParts, AModelWithoutAPartTheRoundTakesEndsStartUpWithItsLine)
     const MissingPart& c = GetParam();
     std::string content = c.to;
     if (c.from) {
-        const std::string original = readAll(game_.path(std::string("res/") + c.file));
+        const std::string original = game_.readFile(std::string("res/") + c.file);
         const std::string from = std::string("\n") + c.from + "\n";
         const size_t at = original.find(from);
         ASSERT_NE(at, std::string::npos) << c.from << " is not a line of " << c.file;

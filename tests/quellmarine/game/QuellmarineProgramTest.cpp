@@ -3,9 +3,6 @@
 // frames, so each key is held until the game has shown that it saw it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "quellmarine/support/RunningQuellmarine.h"
 
 namespace {
@@ -56,10 +53,7 @@ TEST_F(QuellmarineProgram, AFramesGlErrorIsReportedAfterItAsItsTwoLinesAndPlayGo
 {
     // The GUI program's colour-order switch declared as a vector: the game's one-float upload to it
     // is then an invalid operation at every HUD draw.
-    std::ifstream original(game_.path("shaders/guiFragmentShader.txt"));
-    std::stringstream text;
-    text << original.rdbuf();
-    std::string shader = text.str();
+    std::string shader = game_.readFile("shaders/guiFragmentShader.txt");
     const std::string declaration = "uniform float bgr;";
     const std::string use = "if (bgr > 0.5)";
     ASSERT_NE(shader.find(declaration), std::string::npos);

@@ -2,7 +2,6 @@
 // turning with the mouse, the doors, shooting enemies until they change sides, losing all lives, restarting
 // with R, winning and leaving with Escape. Every step is steered by what the game reports each frame through
 // its test hook and by screenshots, never by a frame rate: each input is held until a frame shows its effect.
-#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,112 +18,11 @@
 
 #include "assetgen/quellmarine/HudLayout.h"
 #include "assetgen/quellmarine/LevelLayout.h"
-#include "quellmarine/support/RunningQuellmarine.h"
+#include "quellmarine/support/ReportedFrames.h"
 
 namespace {
 
 namespace layout = assetgen::quellmarine;
-
-constexpr float kPi = 3.14159265f;
-constexpr float kDegrees = 180.0f / kPi;
-
-struct EnemyReport {
-    glm::vec3 position{0.0f};
-    bool converted = false;
-};
-
-// What the game's test hook says about one frame.
-struct FrameReport {
-    glm::vec3 player{0.0f};
-    int ammo = -1;
-    float door1 = 0.0f, door2 = 0.0f;
-    glm::vec3 look{0.0f};
-    int lives = -1;
-    bool flying = false;
-    std::vector<EnemyReport> enemies;
-
-    int hostileEnemies() const
-    {
-        return int(std::count_if(enemies.begin(), enemies.end(), [](const EnemyReport& e) { return !e.converted; }));
-    }
-};
-
-bool parseReport(const std::string& line, FrameReport& report)
-{
-    if (line.rfind("test hook: ", 0) != 0) {
-        return false;
-    }
-    std::istringstream in(line.substr(11));
-    FrameReport r;
-    bool player = false, look = false;
-    std::string key;
-    while (in >> key) {
-        if (key == "player") {
-            in >> r.player.x >> r.player.y >> r.player.z;
-            player = true;
-        } else if (key == "ammo") {
-            in >> r.ammo;
-        } else if (key == "door1") {
-            in >> r.door1;
-        } else if (key == "door2") {
-            in >> r.door2;
-        } else if (key == "look") {
-            in >> r.look.x >> r.look.y >> r.look.z;
-            look = true;
-        } else if (key == "lives") {
-            in >> r.lives;
-        } else if (key == "flying") {
-            int flying = 0;
-            in >> flying;
-            r.flying = flying != 0;
-        } else if (key == "enemy") {
-            EnemyReport enemy;
-            std::string side;
-            in >> enemy.position.x >> enemy.position.y >> enemy.position.z >> side;
-            enemy.converted = side == "converted";
-            r.enemies.push_back(enemy);
-        } else {
-            return false;
-        }
-        if (in.fail()) {
-            return false;
-        }
-    }
-    report = r;
-    return player && look;
-}
-
-// A screenshot as 8-bit RGB.
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool load(const std::string& path)
-    {
-        FIBITMAP* image = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
-        if (!image) {
-            return false;
-        }
-        FIBITMAP* rgb24 = FreeImage_ConvertTo24Bits(image);
-        FreeImage_Unload(image);
-        width = int(FreeImage_GetWidth(rgb24));
-        height = int(FreeImage_GetHeight(rgb24));
-        rgb.resize(size_t(width) * height * 3);
-        for (int y = 0; y < height; ++y) {
-            // FreeImage keeps the bottom row first.
-            const BYTE* row = FreeImage_GetScanLine(rgb24, height - 1 - y);
-            for (int x = 0; x < width; ++x) {
-                unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
-                p[0] = row[x * 3 + FI_RGBA_RED];
-                p[1] = row[x * 3 + FI_RGBA_GREEN];
-                p[2] = row[x * 3 + FI_RGBA_BLUE];
-            }
-        }
-        FreeImage_Unload(rgb24);
-        return width > 0 && height > 0;
-    }
-    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-};
 
 // The white text pixels where the end text is laid out: centred, its line from 0.4 to 0.52 of the height
 // from the top (font size 4 times a line of 0.03). The crosshair in the middle, white too, is left out.
@@ -174,7 +72,8 @@ void expectTextAbsentIn(const Screenshot& before, const Screenshot& end, const c
     ASSERT_EQ(before.height, end.height);
     const int all = endTextInk(end).pixels;
     const int appeared = endTextInk(end, &before).pixels;
-    EXPECT_GT(appeared, 0.9 * all) << what << ": " << all - appeared << " of " << all << " text pixels were white before";
+    EXPECT_GT(appeared, 0.9 * all) << what << ": " << all - appeared << " of " << all
+                                   << " text pixels were white before";
 }
 
 // Which of the three cells of the lives image are lit (green). The image covers x -1..-0.2 and y 0.795..0.955
@@ -195,30 +94,13 @@ int litLifeCells(const Screenshot& shot)
     return lit;
 }
 
-float yawOf(const glm::vec3& direction)
-{
-    // The player looks along (-sin yaw, 0, cos yaw): yaw 0 is +z, and it grows to the right (towards -x).
-    return std::atan2(-direction.x, direction.z) * kDegrees;
-}
-
-float wrapDegrees(float angle)
-{
-    while (angle > 180.0f) {
-        angle -= 360.0f;
-    }
-    while (angle < -180.0f) {
-        angle += 360.0f;
-    }
-    return angle;
-}
-
 // An axis-aligned box on the floor plan: centre and half sizes along x and z.
 struct Place {
     float x, z, halfX, halfZ;
     bool contains(const glm::vec3& p) const { return std::abs(p.x - x) <= halfX && std::abs(p.z - z) <= halfZ; }
 };
 
-class WholeRound : public RunningQuellmarine {
+class WholeRound : public ReportedFrames {
 protected:
     void SetUp() override
     {
@@ -244,63 +126,14 @@ protected:
         ASSERT_TRUE(nextFrames(2)) << game_.report();
     }
 
-    // Waits until `count` more frames have been reported; the last one is in `last_`. False when the game has
-    // ended, or when the reports stopped because the end screen is up (checked on a screenshot after a quiet
-    // spell), or on timeout.
-    bool nextFrames(int count)
+    // The reports stop when the round ends and the end screen is up.
+    bool reportsStopped() override
     {
-        const double deadline = xdriver::monotonicSeconds() + timeout_;
-        double lastReport = xdriver::monotonicSeconds();
-        while (xdriver::monotonicSeconds() < deadline) {
-            game_.pump();
-            const std::vector<std::string> lines = game_.outputLines();
-            for (; seen_ < lines.size(); ++seen_) {
-                FrameReport report;
-                if (parseReport(lines[seen_], report)) {
-                    last_ = report;
-                    lastReport = xdriver::monotonicSeconds();
-                    --count;
-                }
-            }
-            if (count <= 0) {
-                return true;
-            }
-            if (!game_.running()) {
-                return false;
-            }
-            if (xdriver::monotonicSeconds() - lastReport > 5.0) {
-                if (endTextShown()) {
-                    endScreenSeen_ = true;
-                    return false;
-                }
-                lastReport = xdriver::monotonicSeconds();
-            }
-            xdriver::sleepSeconds(0.02);
+        if (!endTextShown()) {
+            return false;
         }
-        return false;
-    }
-
-    // Waits for a reported frame that satisfies the condition; false when none came within the timeout.
-    template <typename Condition>
-    bool waitFor(Condition condition)
-    {
-        const double deadline = xdriver::monotonicSeconds() + timeout_;
-        while (xdriver::monotonicSeconds() < deadline && nextFrames(1)) {
-            if (condition(last_)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Holds a key until a reported frame satisfies the condition.
-    template <typename Condition>
-    bool holdKeyUntil(const char* key, Condition condition)
-    {
-        game_.x().keyDown(key);
-        const bool seen = waitFor(condition);
-        game_.x().keyUp(key);
-        return seen;
+        endScreenSeen_ = true;
+        return true;
     }
 
     // Holds a key over two reported frames, so the game's poll has seen it down at least once.
@@ -348,40 +181,6 @@ protected:
         return shot;
     }
 
-    // Turns with the mouse until the player looks at the point (within the tolerances, in degrees).
-    bool lookAt(const glm::vec3& target, float yawTolerance = 1.5f, float pitchTolerance = 1.5f)
-    {
-        const float degreesPerPixel = 70.0f / float(width_);
-        const double deadline = xdriver::monotonicSeconds() + timeout_;
-        for (;;) {
-            if (xdriver::monotonicSeconds() > deadline) {
-                ADD_FAILURE() << "could not look at (" << target.x << ", " << target.y << ", " << target.z << ")";
-                return false;
-            }
-            const glm::vec3 to = target - last_.player;
-            const float yawError = wrapDegrees(yawOf(to) - yawOf(last_.look));
-            const float wantedPitch = std::asin(std::clamp(to.y / glm::length(to), -1.0f, 1.0f)) * kDegrees;
-            // Looking up makes the look's y positive; the mouse moves down to look down.
-            const float pitchError = std::asin(std::clamp(last_.look.y, -1.0f, 1.0f)) * kDegrees - wantedPitch;
-            if (std::abs(yawError) <= yawTolerance && std::abs(pitchError) <= pitchTolerance) {
-                return true;
-            }
-            auto pixels = [&](float degrees) {
-                const int n = int(std::lround(degrees / degreesPerPixel));
-                return std::clamp(n, -150, 150);
-            };
-            const int dx = std::abs(yawError) > yawTolerance ? pixels(yawError) : 0;
-            const int dy = std::abs(pitchError) > pitchTolerance ? pixels(pitchError) : 0;
-            const glm::vec3 before = last_.look;
-            game_.x().movePointerBy(dx, dy);
-            // The move shows in one of the next frames; a move the game missed is simply made again.
-            int frames = 0;
-            if (!waitFor([&](const FrameReport& r) { return glm::length(r.look - before) > 1e-4f || ++frames >= 4; })) {
-                return false;
-            }
-        }
-    }
-
     // Holds a movement key until the player has moved at least `distance` from where it stood.
     bool moveWith(const char* key, float distance)
     {
@@ -399,8 +198,8 @@ protected:
         const double deadline = xdriver::monotonicSeconds() + timeout_;
         while (!place.contains(last_.player)) {
             if (xdriver::monotonicSeconds() > deadline) {
-                ADD_FAILURE() << "did not reach (" << place.x << ", " << place.z << ") from (" << last_.player.x
-                              << ", " << last_.player.z << ")";
+                ADD_FAILURE() << "did not reach (" << place.x << ", " << place.z << ") from (" << last_.player.x << ", "
+                              << last_.player.z << ")";
                 return false;
             }
             if (!lookAt(glm::vec3(place.x, height, place.z), 2.0f, 0.5f)) {
@@ -509,8 +308,6 @@ protected:
     int width_ = 640, height_ = 480;
     bool endScreenSeen_ = false;  // the reports stopped and the end text showed
     std::string screenshotFolder_;
-    size_t seen_ = 0;
-    FrameReport last_;
 };
 
 TEST_F(WholeRound, WinARoundRestartWithRLoseTheNextRestartAgainAndLeaveWithEscape)
@@ -568,7 +365,7 @@ TEST_F(WholeRound, WinARoundRestartWithRLoseTheNextRestartAgainAndLeaveWithEscap
     const glm::vec3 doorway(layout::door1.wallX, last_.player.y, layout::door1.zCentre);
     const glm::vec3 lookBefore = last_.look;
     ASSERT_TRUE(lookAt(doorway)) << game_.report();
-    EXPECT_GT(std::acos(std::clamp(glm::dot(lookBefore, last_.look), -1.0f, 1.0f)) * kDegrees, 30.0f);
+    EXPECT_GT(std::acos(std::clamp(glm::dot(lookBefore, last_.look), -1.0f, 1.0f)) * kDegreesPerRadian, 30.0f);
     const float closed = last_.door1;
     ASSERT_TRUE(holdKeyUntil("e", [&](const FrameReport& r) { return r.door1 < closed - 1.0f; })) << game_.report();
 
