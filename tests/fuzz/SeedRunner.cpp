@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" __attribute__((weak)) void __lsan_do_leak_check();
 
 namespace {
 
@@ -65,9 +67,18 @@ int main(int argc, char** argv)
         // A buffer of exactly the input's size, as libFuzzer passes it, so a read past its end
         // is the sanitizer's to see.
         std::unique_ptr<uint8_t[]> data(new uint8_t[bytes.size() ? bytes.size() : 1]);
-        std::memcpy(data.get(), bytes.data(), bytes.size());
+        if (!bytes.empty()) {
+            std::memcpy(data.get(), bytes.data(), bytes.size());
+        }
         LLVMFuzzerTestOneInput(data.get(), bytes.size());
     }
     std::fprintf(stderr, "Executed %zu inputs\n", inputs.size());
-    return 0;
+    // Ends as libFuzzer does, without static destructors: targets point std::cout at buffers of
+    // their own that may be gone by then. So the leak check that exit would run is run here; it
+    // ends the process with a failure status when it finds a leak.
+    if (__lsan_do_leak_check) {
+        __lsan_do_leak_check();
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
