@@ -110,11 +110,13 @@ protected:
         if (!screenshotFolder_.empty()) {
             width_ = 1024;
             height_ = 768;
+            shadowMapSize_ = 1024;
         }
         // Enemies aim exactly: the hits that end the lost round come quickly and surely.
         std::ostringstream config;
         config << "fullscreen no\nwidth " << width_ << "\nheight " << height_
-               << "\nminLight 0.1\nlightFactor 1\nshadowMapSize 1024\nshadowDistance 100\nenemyAccuracy 1.0\n";
+               << "\nminLight 0.1\nlightFactor 1\nshadowMapSize " << shadowMapSize_
+               << "\nshadowDistance 100\nenemyAccuracy 1.0\n";
         game_.writeFile("res/config.txt", config.str());
         game_.setEnv("QUELLMARINE_TEST_HOOK_REPORT", "1");
         // Lasers fly 100 units a second and move a frame's way at once: frames of a fortieth of a second at most
@@ -305,7 +307,7 @@ protected:
         }
     }
 
-    int width_ = 640, height_ = 480;
+    int width_ = 320, height_ = 240, shadowMapSize_ = 256;
     bool endScreenSeen_ = false;  // the reports stopped and the end text showed
     std::string screenshotFolder_;
 };
