@@ -138,7 +138,7 @@ void startUp(GameState& state)
     state.configuration = readConfigurationFile();
     mouseSensitivity = 70.0f / static_cast<float>(screenWidth);
 
-    runtime::srand(static_cast<unsigned int>(std::time(nullptr)));
+    runtime::srand(randomSeedForTests(static_cast<unsigned int>(std::time(nullptr))));
 
     initWindow();
     glfwSetWindowTitle(window, "Quellmarine");
@@ -278,7 +278,7 @@ FrameOutcome runFrame(GameState& state)
 
     SettingsKeys::update();
 
-    const float dt = limitFrameTimeForTests(measureFrameTime(state));
+    const float dt = frameTimeForTests(measureFrameTime(state));
 
     // Player update (Escape ends the game here).
     if (state.player) {

@@ -1,5 +1,10 @@
 #include "game/TestHook.h"
 
+#include <GLFW/glfw3.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +16,20 @@
 #include "entities/Door.h"
 #include "game/FirstPersonPlayer.h"
 #include "game/GameWorld.h"
+#include "game/Settings.h"
+
+namespace {
+
+// A positive, finite number of seconds from the environment, or 0.
+float secondsFromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    char* end = nullptr;
+    const float seconds = value ? std::strtof(value, &end) : 0.0f;
+    return value && end != value && *end == '\0' && seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
+}
+
+}  // namespace
 
 void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
 {
@@ -45,13 +64,51 @@ void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
     logLine(text);
 }
 
-float limitFrameTimeForTests(float dt)
+float frameTimeForTests(float measured)
 {
-    static const float limit = [] {
-        const char* value = std::getenv("QUELLMARINE_TEST_HOOK_MAX_FRAME_TIME");
-        char* end = nullptr;
-        const float seconds = value ? std::strtof(value, &end) : 0.0f;
-        return value && end != value && *end == '\0' && seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
+    static const float fixed = secondsFromEnvironment("QUELLMARINE_TEST_HOOK_FRAME_TIME");
+    return fixed > 0.0f ? fixed : measured;
+}
+
+unsigned int randomSeedForTests(unsigned int seed)
+{
+    const char* value = std::getenv("QUELLMARINE_TEST_HOOK_SEED");
+    if (!value || *value < '0' || *value > '9') {
+        return seed;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long number = std::strtoull(value, &end, 10);
+    if (*end != '\0' || errno != 0 || number > 0xffffffffull) {
+        return seed;
+    }
+    return static_cast<unsigned int>(number);
+}
+
+void stepForTests()
+{
+    static int fifo = [] {
+        const char* path = std::getenv("QUELLMARINE_TEST_HOOK_STEP");
+        return path && *path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
     }();
-    return limit > 0.0f && dt > limit ? limit : dt;
+    static long step = 0;
+    if (fifo < 0) {
+        return;
+    }
+    logLine("test hook: step " + std::to_string(++step));
+    char byte = 0;
+    ssize_t got;
+    while ((got = ::read(fifo, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    if (got != 1) {
+        ::close(fifo);
+        fifo = -1;
+        return;
+    }
+    // A round trip to the X server: the test sent its input before it released us, so the server has already
+    // queued those events for us, and they arrive ahead of this reply, in time for this frame's poll.
+    if (window) {
+        int width = 0, height = 0;
+        glfwGetWindowSize(window, &width, &height);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "game/Settings.h"
+#include "game/TestHook.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -44,6 +45,7 @@ void fatalError(const std::string& message, int status)
 void endFrame()
 {
     glfwSwapBuffers(window);
+    stepForTests();
     glfwPollEvents();
     reportGlErrors(driverError);
 }

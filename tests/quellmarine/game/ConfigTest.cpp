@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,9 +38,18 @@ struct Outcome {
     float enemyAccuracy = 1.0f;
 };
 
+// A file's text, or what makes it: the inputs of several megabytes are built only by the case that reads them,
+// not by every test process when the cases are registered.
+struct Content {
+    Content(std::string text) : make([text = std::move(text)] { return text; }) {}
+    Content(const char* text) : Content(std::string(text)) {}
+    Content(std::string (*maker)()) : make(maker) {}
+    std::function<std::string()> make;
+};
+
 struct ConfigCase {
     const char* name;
-    std::string text;
+    Content text;
     Outcome expected;
     std::vector<std::string> lines;  // console lines
 };
@@ -80,13 +90,32 @@ std::string unusable(int line, const std::string& setting, const std::string& va
            "\" is not usable, keeping " + kept;
 }
 
+std::string longDigits()
+{
+    return std::string(10 * 1024 * 1024, '7');
+}
+
+std::string tenMegabyteValue()
+{
+    return lines({"no", longDigits(), "600"});
+}
+
+std::string tenMegabyteLineOfPieces()
+{
+    std::string text = "fullscreen no\nwidth 1280";
+    for (int i = 0; i < 5 * 1024 * 1024; ++i) {
+        text += " x";
+    }
+    return text + "\nheight 600\n";
+}
+
+std::string tenMegabyteLabelWithoutValue()
+{
+    return "fullscreen no\n" + longDigits() + "\nheight 600\n";
+}
+
 std::vector<ConfigCase> configCases()
 {
-    const std::string longDigits(10 * 1024 * 1024, '7');
-    std::string manyPieces = "width 1280";
-    for (int i = 0; i < 5 * 1024 * 1024; ++i) {
-        manyPieces += " x";
-    }
     return {
         {"EveryLine", lines(kFullValues), kFullFile, {}},
         {"CrLfLineEnds", lines(kFullValues, "\r\n"), kFullFile, {}},
@@ -159,20 +188,17 @@ std::vector<ConfigCase> configCases()
          {unusable(2, "screenWidth", "0", "1024"), unusable(3, "screenHeight", "0", "768"),
           unusable(6, "shadowMapSize", "0", "4096")}},
         {"TenMegabyteValue",
-         lines({"no", longDigits, "600"}),
+         tenMegabyteValue,
          with([](Outcome& o) { o.height = 600; }),
          {unusable(2, "screenWidth", std::string(40, '7') + "...", "1024")}},
         {"TenMegabyteLineOfPieces",
-         "fullscreen no\n" + manyPieces + "\nheight 600\n",
+         tenMegabyteLineOfPieces,
          with([](Outcome& o) {
              o.width = 1280;
              o.height = 600;
          }),
          {}},
-        {"TenMegabyteLabelWithoutValue",
-         "fullscreen no\n" + longDigits + "\nheight 600\n",
-         with([](Outcome& o) { o.height = 600; }),
-         {}},
+        {"TenMegabyteLabelWithoutValue", tenMegabyteLabelWithoutValue, with([](Outcome& o) { o.height = 600; }), {}},
     };
 }
 
@@ -184,7 +210,7 @@ protected:
 TEST_P(ConfigReading, SetsTheWindowAndHandsOnTheRest)
 {
     const ConfigCase& c = GetParam();
-    std::istringstream in(c.text);
+    std::istringstream in(c.text.make());
     LogCapture log;
     const Configuration configuration = readConfiguration(in);
 

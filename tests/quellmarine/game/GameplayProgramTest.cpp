@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "quellmarine/support/ReportedFrames.h"
@@ -21,14 +22,11 @@ protected:
         ASSERT_TRUE(nextFrames(2)) << game_.report();
     }
 
-    // Holds a key for at least the given time and at least two frames, so the game's polls see it down.
-    void holdKey(const char* key, double seconds)
+    // Holds a key over two reported frames, so the game's poll has seen it down at least once.
+    void pressKey(const char* key)
     {
         game_.x().keyDown(key);
-        const double until = xdriver::monotonicSeconds() + seconds;
         nextFrames(2);
-        while (xdriver::monotonicSeconds() < until && nextFrames(1)) {
-        }
         game_.x().keyUp(key);
     }
 };
@@ -37,15 +35,18 @@ protected:
 
 TEST_F(Gameplay, WalkOpenTheDoorShootAndLeaveWithEscape)
 {
-    // Walking: W for 2 seconds carries the player north (+z), where it looks at the start.
+    // Walking: W carries the player north (+z), where it looks at the start. W is held until the player has
+    // gone one and a half units in any direction, so a walk the wrong way fails as soon as it happens.
     const FrameReport start = last_;
-    holdKey("w", 2.0);
+    ASSERT_TRUE(holdKeyUntil("w", [&](const FrameReport& r) {
+        return std::hypot(r.player.x - start.player.x, r.player.z - start.player.z) > 1.5f;
+    })) << game_.report();
     ASSERT_TRUE(nextFrames(2)) << game_.report();
     EXPECT_GT(last_.player.z - start.player.z, 1.0f) << "from z " << start.player.z << " to " << last_.player.z;
 
     // E: both doors slide, door 1 towards −z and door 2 towards +z.
     const FrameReport closed = last_;
-    holdKey("e", 0.0);
+    pressKey("e");
     EXPECT_TRUE(waitFor([&](const FrameReport& r) { return r.door1 < closed.door1 - 1.0f; })) << game_.report();
     EXPECT_GT(last_.door2, closed.door2 + 0.5f);
 

@@ -1,97 +1,174 @@
-// A minute of random play: every key the game reads (but Escape), mouse moves and clicks, in random order and
-// for random lengths, from a fixed seed. Rounds are won, lost and restarted, the settings keys switch the
-// renderer about; the game must neither crash nor, in the sanitizer build, make a sanitizer report, and Escape
-// must still end it with status 0.
+// Random play: every key the game reads (but Escape), mouse moves and clicks, in random order and held for random
+// numbers of frames, from a fixed seed. Rounds are won, lost and restarted, the settings keys switch the renderer
+// about; the game must neither crash nor, in the sanitizer build, make a sanitizer report, R must still restart
+// the round, and Escape must still end it with status 0.
+//
+// The game runs in lockstep with the test: every frame advances it by the same time, its own random sequence has
+// a seed of the test's choosing, and after each frame it waits until the test has sent that frame's input. So a
+// seed always gives the same input at the same frames and thus the same game, however fast the machine draws: a
+// failure is played again with QUELLMARINE_RANDOM_INPUT_SEED=<the seed it names>, and with
+// QUELLMARINE_RANDOM_INPUT_OUTPUT=<file> the game's standard output is kept there, to hold two runs side by side.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "quellmarine/support/RunningQuellmarine.h"
+#include "quellmarine/support/ReportedFrames.h"
 
 namespace {
 
-using RandomInput = RunningQuellmarine;
+// About as many actions as a minute of play used to bring, at ten frames a second of game time.
+constexpr int kFrames = 700;
+const char* const kFrameTime = "0.1";
 
-TEST_F(RandomInput, AMinuteOfRandomKeysMovesAndClicksEndsWithEscapeAndStatus0)
+unsigned int seedOfTheRun()
 {
+    const char* value = std::getenv("QUELLMARINE_RANDOM_INPUT_SEED");
+    return value && *value ? static_cast<unsigned int>(std::strtoul(value, nullptr, 10)) : 20261215u;
+}
+
+class RandomInput : public RunningQuellmarine {
+protected:
+    ~RandomInput() override
+    {
+        if (const char* keep = std::getenv("QUELLMARINE_RANDOM_INPUT_OUTPUT")) {
+            std::ofstream(keep, std::ios::binary) << game_.output();
+        }
+        if (step_ >= 0) {
+            close(step_);
+        }
+    }
+
+    // Waits until the game has drawn frame `n` and waits itself for the test.
+    bool waitForStep(long n) { return game_.waitForLine("test hook: step " + std::to_string(n), timeout_); }
+
+    // Lets the game read its window events and go on to the next frame. The X driver has already waited for the
+    // server to take each input, so all of it is in that read.
+    bool release() { return write(step_, "s", 1) == 1; }
+
+    // The frame reports between the lines of steps `n` and `n + 1`.
+    std::vector<FrameReport> reportsAfterStep(long n) const
+    {
+        std::vector<FrameReport> reports;
+        bool inside = false;
+        for (const std::string& line : game_.outputLines()) {
+            if (line == "test hook: step " + std::to_string(n)) {
+                inside = true;
+            } else if (line == "test hook: step " + std::to_string(n + 1)) {
+                break;
+            }
+            FrameReport report;
+            if (inside && parseReport(line, report)) {
+                reports.push_back(report);
+            }
+        }
+        return reports;
+    }
+
+    int step_ = -1;
+};
+
+TEST_F(RandomInput, RandomKeysMovesAndClicksFromASeedThenRRestartsAndEscapeEndsWithStatus0)
+{
+    const unsigned int seed = seedOfTheRun();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (QUELLMARINE_RANDOM_INPUT_SEED=" + std::to_string(seed) +
+                 " plays this game again)");
     game_.writeFile("res/config.txt", smallWindowConfig);
-    // Frames report themselves, so the test can tell that the game is still playing at the end.
+    ASSERT_EQ(mkfifo(game_.path("step").c_str(), 0600), 0);
+    game_.setEnv("QUELLMARINE_TEST_HOOK_STEP", game_.path("step"));
+    game_.setEnv("QUELLMARINE_TEST_HOOK_FRAME_TIME", kFrameTime);
+    game_.setEnv("QUELLMARINE_TEST_HOOK_SEED", std::to_string(seed));
+    // The reports show that frames are played, and what a failed run did last.
     game_.setEnv("QUELLMARINE_TEST_HOOK_REPORT", "1");
     startGame();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(game_.waitForOutput("test hook: ", timeout_)) << game_.report();
+    // Read and write: opening does not wait for the game, and the test never writes to a FIFO nobody reads.
+    step_ = open(game_.path("step").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(step_, 0);
 
     // Movement, jump, doors, flying, restart and the settings keys; Escape is left out.
     const std::vector<std::string> keys = {"w", "a", "s", "d", "e", "space", "r", "g", "Control_L",
                                            "1", "2", "F2", "F3", "F4", "F5", "F8", "F9"};
     xdriver::XDriver& x = game_.x();
-    std::mt19937 random(20261215u);
+    std::mt19937 random(seed);
     std::set<std::string> held;
     std::set<int> buttonsHeld;
-    const double end = xdriver::monotonicSeconds() + 60.0;
-    while (xdriver::monotonicSeconds() < end) {
-        const int choice = std::uniform_int_distribution<int>(0, 99)(random);
-        if (choice < 45) {
-            const std::string& key = keys[std::uniform_int_distribution<size_t>(0, keys.size() - 1)(random)];
-            if (held.count(key)) {
-                x.keyUp(key);
-                held.erase(key);
+    long frame = 1;
+    for (; frame <= kFrames; ++frame) {
+        ASSERT_TRUE(waitForStep(frame)) << "the game did not finish frame " << frame << "\n" << game_.report();
+        // None, one or two actions a frame: keys and buttons stay down for random spells of frames.
+        const int actions = std::uniform_int_distribution<int>(0, 2)(random);
+        for (int action = 0; action < actions; ++action) {
+            const int choice = std::uniform_int_distribution<int>(0, 99)(random);
+            if (choice < 45) {
+                const std::string& key = keys[std::uniform_int_distribution<size_t>(0, keys.size() - 1)(random)];
+                if (held.count(key)) {
+                    x.keyUp(key);
+                    held.erase(key);
+                } else {
+                    x.keyDown(key);
+                    held.insert(key);
+                }
+            } else if (choice < 80) {
+                std::uniform_int_distribution<int> step(-80, 80);
+                x.movePointerBy(step(random), step(random));
             } else {
-                x.keyDown(key);
-                held.insert(key);
-            }
-        } else if (choice < 80) {
-            std::uniform_int_distribution<int> step(-80, 80);
-            x.movePointerBy(step(random), step(random));
-        } else {
-            const int button = std::uniform_int_distribution<int>(0, 1)(random) == 0 ? 1 : 3;  // left or right
-            const bool down = !buttonsHeld.count(button);
-            x.pointerButton(button, down);
-            if (down) {
-                buttonsHeld.insert(button);
-            } else {
-                buttonsHeld.erase(button);
+                const int button = std::uniform_int_distribution<int>(0, 1)(random) == 0 ? 1 : 3;  // left or right
+                const bool down = !buttonsHeld.count(button);
+                x.pointerButton(button, down);
+                if (down) {
+                    buttonsHeld.insert(button);
+                } else {
+                    buttonsHeld.erase(button);
+                }
             }
         }
-        xdriver::sleepSeconds(std::uniform_real_distribution<double>(0.01, 0.15)(random));
-        ASSERT_TRUE(game_.running()) << "the game ended during the random input\n" << game_.report();
-        game_.pump();
+        ASSERT_TRUE(release()) << "frame " << frame;
     }
+
+    // Everything let go.
+    ASSERT_TRUE(waitForStep(frame)) << "the game did not finish frame " << frame << "\n" << game_.report();
     for (const std::string& key : held) {
         x.keyUp(key);
     }
     for (int button : buttonsHeld) {
         x.pointerButton(button, false);
     }
+    ASSERT_TRUE(release());
 
-    // R leaves an end screen or restarts the round; then frames must go on being played.
-    auto reportAfter = [&](size_t from) {
-        const double deadline = xdriver::monotonicSeconds() + timeout_;
-        while (xdriver::monotonicSeconds() < deadline && game_.running()) {
-            game_.pump();
-            const size_t at = game_.output().find("test hook: ", from);
-            if (at != std::string::npos) {
-                return at;
-            }
-            xdriver::sleepSeconds(0.02);
-        }
-        return std::string::npos;
-    };
-    game_.pump();
+    // R, down over two frames' reads: the first may only leave an end screen, the second ends the round being
+    // played (the game looks at R after a frame's read). Either way the frame after is the first of a new round.
+    const long pressed = ++frame;
+    ASSERT_TRUE(waitForStep(pressed)) << game_.report();
     x.keyDown("r");
-    const size_t restarted = reportAfter(game_.output().size());
+    ASSERT_TRUE(release());
+    ASSERT_TRUE(waitForStep(pressed + 1)) << game_.report();
+    ASSERT_TRUE(release());
+    ASSERT_TRUE(waitForStep(pressed + 2)) << game_.report();
     x.keyUp("r");
-    ASSERT_NE(restarted, std::string::npos) << game_.report();
-    ASSERT_NE(reportAfter(restarted + 1), std::string::npos) << game_.report();
+    const std::vector<FrameReport> restarted = reportsAfterStep(pressed + 1);
+    ASSERT_EQ(restarted.size(), 1u) << "frame " << pressed + 2 << " was not played\n" << game_.report();
+    EXPECT_EQ(restarted[0].lives, 3) << "frame " << pressed + 2 << " is not the first of a new round";
+    EXPECT_EQ(restarted[0].ammo, 10) << "frame " << pressed + 2 << " is not the first of a new round";
+    ASSERT_TRUE(release());
 
-    // Escape during play: the game ends at once with status 0.
+    // Frames go on being played; Escape during play ends the game at once with status 0.
+    frame = pressed + 3;
+    ASSERT_TRUE(waitForStep(frame)) << game_.report();
+    EXPECT_EQ(reportsAfterStep(pressed + 2).size(), 1u) << "frame " << frame << " was not played";
     x.keyDown("Escape");
+    ASSERT_TRUE(release());
     const int status = game_.waitForExit(timeout_);
     x.keyUp("Escape");
-    EXPECT_EQ(status, 0) << game_.report();
+    EXPECT_EQ(status, 0) << "Escape after frame " << frame << "\n" << game_.report();
 }
 
 }  // namespace

@@ -119,10 +119,10 @@ protected:
                << "\nshadowDistance 100\nenemyAccuracy 1.0\n";
         game_.writeFile("res/config.txt", config.str());
         game_.setEnv("QUELLMARINE_TEST_HOOK_REPORT", "1");
-        // Lasers fly 100 units a second and move a frame's way at once: frames of a fortieth of a second at most
-        // keep each step shorter than a laser and an enemy together, so a shot aimed at an enemy never jumps it,
-        // however slowly a loaded machine draws.
-        game_.setEnv("QUELLMARINE_TEST_HOOK_MAX_FRAME_TIME", "0.025");
+        // Lasers fly 100 units a second and move a frame's way at once: frames of a fortieth of a second keep each
+        // step shorter than a laser and an enemy together, so a shot aimed at an enemy never jumps it, however
+        // slowly a loaded machine draws; and a number of frames is a known stretch of game time.
+        game_.setEnv("QUELLMARINE_TEST_HOOK_FRAME_TIME", "0.025");
         startGame();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(nextFrames(2)) << game_.report();
@@ -283,12 +283,11 @@ protected:
             if (!fired) {
                 return false;
             }
-            // The laser flies 100 units a second; give it a second and some frames before calling it a miss.
-            const double missAfter = xdriver::monotonicSeconds() + 1.5;
+            // The laser flies 2.5 units a frame: a miss is called once it has had the frames to reach the enemy,
+            // and ten more for the hit to show.
+            const int flight = int(std::ceil(glm::length(at - last_.player) / 2.5f)) + 10;
             int frames = 0;
-            if (!waitFor([&](const FrameReport& r) {
-                    return converted(r) || (++frames >= 10 && xdriver::monotonicSeconds() > missAfter);
-                })) {
+            if (!waitFor([&](const FrameReport& r) { return converted(r) || ++frames >= flight; })) {
                 return false;
             }
         }
