@@ -1,5 +1,5 @@
 // Random play: every key the game reads (but Escape), mouse moves and clicks, in random order and held for random
-// numbers of frames, from a fixed seed. Rounds are won, lost and restarted, the settings keys switch the renderer
+// numbers of frames, from a fixed seed. Lives are lost and rounds restarted, the settings keys switch the renderer
 // about; the game must neither crash nor, in the sanitizer build, make a sanitizer report, R must still restart
 // the round, and Escape must still end it with status 0.
 //
