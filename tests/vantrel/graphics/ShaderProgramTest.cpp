@@ -12,6 +12,7 @@
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/ProgramRunner.h"
+#include "vantrel/support/WindowOptions.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ size_t indexOf(const std::vector<std::string>& lines, const std::string& line, s
 TEST(ShaderProgram, StartingLoadsEveryProgramWithoutAFailureLine)
 {
     ProgramRunner game;
+    game.writeFile("options.ini", windowOptions(kSmallWindowWidth, kSmallWindowHeight));
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(game.waitForFirstFrame(kStartTimeout)) << game.report();
     std::vector<std::string> lines = game.outputLines();
@@ -105,6 +107,7 @@ TEST(ShaderProgram, ProgramThatDoesNotLinkEndsStartUpWithItsRowMessage)
 TEST(ShaderProgram, MissingFontAtlasIsReportedAndStartUpGoesOn)
 {
     ProgramRunner game;
+    game.writeFile("options.ini", windowOptions(kSmallWindowWidth, kSmallWindowHeight));
     game.removeFile("Assets/letters.DDS");
     ASSERT_TRUE(game.start());  // standard input is closed: the wait for Enter ends at once
     ASSERT_TRUE(game.waitForFirstFrame(kStartTimeout)) << game.report();
