@@ -1,5 +1,6 @@
 // Start-up of the whole game as far as the shader registry and the text overlay take part:
-// the console's first line, a broken shader file, and a missing font atlas.
+// the console's first line, a broken or missing shader file, and a missing font atlas. Every
+// missing stage file is also gone through with start-up's loading step in this process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
