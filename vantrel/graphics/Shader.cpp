@@ -183,6 +183,13 @@ void Shader::deleteAll()
 
 void Shader::loadAll()
 {
+    if (loadAllUpToFailure() != nullptr) {
+        endProcess(-1);
+    }
+}
+
+const ShaderProgramFiles* Shader::loadAllUpToFailure()
+{
     logInfo("Loading Shaders!");
     for (const ShaderProgramFiles& row : shaderProgramList) {
         Shader* shader = new Shader();
@@ -194,10 +201,12 @@ void Shader::loadAll()
         bool linked = shader->link();
         if (!vertexLoaded || !fragmentLoaded || !linked) {
             logInfo(row.failureMessage);
-            endProcess(-1);
+            delete shader;
+            return &row;
         }
         Shader*& slot = shaderRegistry[row.key];
         delete slot;  // a second load replaces the program the registry owned so far
         slot = shader;
     }
+    return nullptr;
 }

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+struct ShaderProgramFiles;
+
 // One linked GLSL program. The drawing code never builds programs itself: it fetches them
 // from the registry by key and looks up its uniform locations on `program`.
 class Shader {
@@ -41,6 +43,10 @@ public:
     // Builds and registers every program of the start-up list; ends the process with -1 when
     // one of them does not link.
     static void loadAll();
+    // What loadAll does up to the first program that fails: that one is reported with its row's
+    // message and released, the ones before it stay registered, and its row is returned
+    // (nullptr when every program loaded).
+    static const ShaderProgramFiles* loadAllUpToFailure();
 
     // Looked up on first use and kept: a linked program's locations do not change until it is
     // linked again.

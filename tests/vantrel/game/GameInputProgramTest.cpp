@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include "vantrel/support/WindowOptions.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,8 @@ std::string logText(const std::string& path)
 
 class GameInputProgram : public RunningGame {
 protected:
+    void SetUp() override { game_.writeFile("options.ini", windowOptions(kSmallWindowWidth, kSmallWindowHeight)); }
+
     bool waitForLogLines(const std::string& path, size_t count)
     {
         const double deadline = xdriver::monotonicSeconds() + kTimeout;

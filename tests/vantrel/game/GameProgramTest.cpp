@@ -2,6 +2,7 @@
 // its own, watched through its console and driven through X.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,11 @@ namespace {
 
 // One options.ini and what the game makes of it: a window of the expected size that runs until
 // Escape, or the refusal (the named line, if any, then "Creating Window failed!") and status 255.
+// The file is made by the test that writes it: the cases are registered in every process of the
+// test program, and each test runs in a process of its own.
 struct OptionsCase {
     const char* name;
-    std::string content;
+    std::function<std::string()> content;
     int width;   // 0: start-up is refused
     int height;
     std::string refusal;  // the line that names the value; empty where the window library refuses
@@ -124,20 +127,25 @@ std::string tenMegabytesThenTheWindowSection()
     return content + "[Window]\nwidth=640\nheight=360\n";
 }
 
+std::function<std::string()> text(const std::string& content)
+{
+    return [content] { return content; };
+}
+
 std::vector<OptionsCase> optionsCases()
 {
     return {
-        {"NegativeWidth", "[Window]\nwidth=-5\n", 0, 0, outOfRange("width", "-5")},
-        {"NegativeHeight", "[Window]\nheight=-1\n", 0, 0, outOfRange("height", "-1")},
+        {"NegativeWidth", text("[Window]\nwidth=-5\n"), 0, 0, outOfRange("width", "-5")},
+        {"NegativeHeight", text("[Window]\nheight=-1\n"), 0, 0, outOfRange("height", "-1")},
         // Read as the profile call reads it: the digits wrap around 32 bits.
-        {"WidthOfElevenDigits", "[Window]\nwidth=99999999999\n", 0, 0, outOfRange("width", "1215752191")},
-        {"WidthAboveTheBound", "[Window]\nwidth=20000\n", 0, 0, outOfRange("width", "20000")},
+        {"WidthOfElevenDigits", text("[Window]\nwidth=99999999999\n"), 0, 0, outOfRange("width", "1215752191")},
+        {"WidthAboveTheBound", text("[Window]\nwidth=20000\n"), 0, 0, outOfRange("width", "20000")},
         // Only the leading digits count: a height of 1 is small, but a height.
-        {"HeightWithAnExponent", "[Window]\nheight=1e9\n", 1024, 1, ""},
-        {"ZeroWidth", "[Window]\nwidth=0\n", 0, 0, ""},
-        {"WidthNotANumber", "[Window]\nwidth=abc\n", 0, 0, ""},
-        {"EmptyFile", "", 1024, 768, ""},
-        {"TenMegabytes", tenMegabytesThenTheWindowSection(), 640, 360, ""},
+        {"HeightWithAnExponent", text("[Window]\nheight=1e9\n"), 1024, 1, ""},
+        {"ZeroWidth", text("[Window]\nwidth=0\n"), 0, 0, ""},
+        {"WidthNotANumber", text("[Window]\nwidth=abc\n"), 0, 0, ""},
+        {"EmptyFile", text(""), 1024, 768, ""},
+        {"TenMegabytes", tenMegabytesThenTheWindowSection, 640, 360, ""},
     };
 }
 
@@ -149,7 +157,7 @@ TEST_P(OptionsFile, RunsAtTheSizeReadOrEndsStartUpNamingTheValue)
 {
     const OptionsCase& c = GetParam();
     ProgramRunner game;
-    game.writeFile("options.ini", c.content);
+    game.writeFile("options.ini", c.content());
     ASSERT_TRUE(game.start());
     if (c.width == 0) {
         EXPECT_EQ(game.waitForExit(kStartTimeout), 255) << game.report();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/ProgramRunner.h"
+#include "vantrel/support/WindowOptions.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ bool isLevelLoadingLine(const std::string& line)
 TEST(LevelProgram, BuildsTheBodiesAndLoadsTheModelsInLevelOrder)
 {
     ProgramRunner game;
+    game.writeFile("options.ini", windowOptions(kSmallWindowWidth, kSmallWindowHeight));
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(game.waitForFirstFrame(kStartTimeout)) << game.report();
     // Let a good number of frames (and physics steps) run before looking at the console.

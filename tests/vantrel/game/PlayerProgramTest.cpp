@@ -4,25 +4,47 @@
 // Before Xlib, whose None macro would clash with the runner's names.
 #include "support/RunningGame.h"
 
+#include "vantrel/support/WindowOptions.h"
+
 #include <string>
 
 namespace {
 
 const double kTimeout = 120;
 
+// A quarter of the default window's pixels, in its shape, with room for a look 125 pixels down
+// from the middle that stays clear of the 60-pixel margin where the cursor is put back.
+const int kWidth = 512;
+const int kHeight = 384;
+
 class PlayerProgram : public RunningGame {
 protected:
-    // Lets both players fall onto the floor: at most one physics step of 1/60 s per frame, and
-    // fast frames step only once 1/60 s has gathered, so both frames and time must pass.
+    void startSmallGame()
+    {
+        game_.writeFile("options.ini", windowOptions(kWidth, kHeight));
+        startGame();
+    }
+
+    // Lets both players fall onto the floor: 150 physics steps. A frame makes at most one step
+    // of 1/60 s, and only once that much frame time has gathered; so a frame slower than 60 a
+    // second (its title, the frame rate, below 60) has certainly made one. Should frames come
+    // faster, 150 of them and 4 s of time stand in for the steps.
     bool settle()
     {
         const double start = xdriver::monotonicSeconds();
-        if (!waitForFrames(150)) {
-            return false;
-        }
-        const double left = 4.0 - (xdriver::monotonicSeconds() - start);
-        if (left > 0) {
-            xdriver::sleepSeconds(left);
+        int frames = 0;
+        int steppingFrames = 0;
+        std::string title = game_.x().windowTitle(window_);
+        while (steppingFrames < 150 && (frames < 150 || xdriver::monotonicSeconds() - start < 4.0)) {
+            const std::string before = title;
+            title = game_.x().waitForTitle(window_, [&](const std::string& t) { return t != before; }, timeout_);
+            if (title == before) {
+                return false;
+            }
+            ++frames;
+            if (isFrameRateTitle(title) && std::stod(title) < 60.0) {
+                ++steppingFrames;
+            }
         }
         return true;
     }
@@ -54,7 +76,7 @@ protected:
 // pick-up ray (1.5) until W has carried it close.
 TEST_F(PlayerProgram, HoldingWWalksPlayerOneUpToTheCapsuleAhead)
 {
-    startGame();
+    startSmallGame();
     ASSERT_TRUE(settle()) << game_.report();
     ASSERT_TRUE(pressPickUp("q"));
     EXPECT_EQ(0, countLines("Infront: 10")) << game_.report();
@@ -76,7 +98,7 @@ TEST_F(PlayerProgram, HoldingWWalksPlayerOneUpToTheCapsuleAhead)
 // on the frame rate: the idle braking acts per frame, once the jump counter has run out.)
 TEST_F(PlayerProgram, SpaceLiftsPlayerOneOffTheFloor)
 {
-    startGame();
+    startSmallGame();
     ASSERT_TRUE(settle()) << game_.report();
     // 0.2 degrees per pixel; each move reaches the game in a frame of its own, since larger
     // jumps count as re-centring. Absolute moves: the server accelerates relative ones.
@@ -120,17 +142,17 @@ TEST_F(PlayerProgram, SpaceLiftsPlayerOneOffTheFloor)
 // middle of the window through the real window system.
 TEST_F(PlayerProgram, CursorNearTheLeftEdgeIsPutBackToTheMiddle)
 {
-    startGame();
+    startSmallGame();
     xdriver::WindowInfo info = game_.x().windowInfo(window_);
     game_.x().movePointerTo(info.x + 30, info.y + 300);
 
     xdriver::PointerPosition pointer = game_.x().queryPointer(window_);
     const double deadline = xdriver::monotonicSeconds() + kTimeout;
-    while (pointer.windowX != 512 && xdriver::monotonicSeconds() < deadline) {
+    while (pointer.windowX != kWidth / 2 && xdriver::monotonicSeconds() < deadline) {
         xdriver::sleepSeconds(0.05);
         pointer = game_.x().queryPointer(window_);
     }
-    EXPECT_EQ(512, pointer.windowX) << game_.report();
+    EXPECT_EQ(kWidth / 2, pointer.windowX) << game_.report();
     EXPECT_EQ(300, pointer.windowY);
     game_.kill();
 }

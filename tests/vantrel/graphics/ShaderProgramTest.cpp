@@ -1,5 +1,6 @@
 // Start-up of the whole game as far as the shader registry and the text overlay take part:
-// the console's first line, a broken shader file, and a missing font atlas.
+// the console's first line, a broken or missing shader file, and a missing font atlas. Every
+// missing stage file is also gone through with start-up's loading step in this process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ShaderTestSupport.h"
 #include "graphics/Shader.h"
+#include "support/GlContext.h"
+#include "support/LogCapture.h"
 #include "support/ProgramRunner.h"
+#include "vantrel/support/WindowOptions.h"
 
 namespace {
 
@@ -36,6 +41,7 @@ size_t indexOf(const std::vector<std::string>& lines, const std::string& line, s
 TEST(ShaderProgram, StartingLoadsEveryProgramWithoutAFailureLine)
 {
     ProgramRunner game;
+    game.writeFile("options.ini", windowOptions(kSmallWindowWidth, kSmallWindowHeight));
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(game.waitForFirstFrame(kStartTimeout)) << game.report();
     std::vector<std::string> lines = game.outputLines();
@@ -102,6 +108,7 @@ TEST(ShaderProgram, ProgramThatDoesNotLinkEndsStartUpWithItsRowMessage)
 TEST(ShaderProgram, MissingFontAtlasIsReportedAndStartUpGoesOn)
 {
     ProgramRunner game;
+    game.writeFile("options.ini", windowOptions(kSmallWindowWidth, kSmallWindowHeight));
     game.removeFile("Assets/letters.DDS");
     ASSERT_TRUE(game.start());  // standard input is closed: the wait for Enter ends at once
     ASSERT_TRUE(game.waitForFirstFrame(kStartTimeout)) << game.report();
@@ -115,46 +122,19 @@ TEST(ShaderProgram, MissingFontAtlasIsReportedAndStartUpGoesOn)
 
 namespace {
 
-// One stage file of one program of the start-up list, taken away from the run folder.
-struct MissingStage {
-    size_t row;
-    bool vertex;
-};
-
-std::vector<MissingStage> everyStageFile()
+// The checks of one start-up that ended for a missing stage file: the loader's heading first, the
+// file named once with the working directory it was looked for in, the row's message last, and
+// no other program's message.
+void expectEndedForMissingFile(const std::vector<std::string>& lines, const std::string& heading,
+                               const ShaderProgramFiles& row, const std::string& missing,
+                               const std::string& workingDirectory, const std::string& report)
 {
-    std::vector<MissingStage> result;
-    for (size_t row = 0; row < std::size(shaderProgramList); ++row) {
-        result.push_back({row, true});
-        result.push_back({row, false});
-    }
-    return result;
-}
-
-class MissingShaderFile : public ::testing::TestWithParam<MissingStage> {};
-
-}  // namespace
-
-// Even where the driver links a program without the stage, the program is useless (a world drawn
-// in flat white): start-up ends as for a file that does not compile, and says which file it
-// looked for where.
-TEST_P(MissingShaderFile, EndsStartUpWithTheRowMessageNamingThePathAndWorkingDirectory)
-{
-    const ShaderProgramFiles& row = shaderProgramList[GetParam().row];
-    const std::string missing = GetParam().vertex ? row.vertexFile : row.fragmentFile;
-    ProgramRunner game;
-    game.removeFile(missing);
-    ASSERT_TRUE(game.start());
-    EXPECT_EQ(game.waitForExit(kStartTimeout), 255) << game.report();
-
-    std::vector<std::string> lines = game.outputLines();
-    ASSERT_GE(lines.size(), 3u) << game.report();
-    EXPECT_EQ(lines[0], "Skyboxshader..Loading Shaders!");
+    ASSERT_GE(lines.size(), 3u) << report;
+    EXPECT_EQ(lines[0], heading) << report;
     const std::string named = "Cannot open shader file " + missing + " (working directory: " +
-                              std::filesystem::canonical(game.runDir()).string() + ")";
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), named), 1) << game.report();
-    EXPECT_EQ(lines.back(), row.failureMessage) << game.report();
-    // Only the program without its file fails.
+                              std::filesystem::canonical(workingDirectory).string() + ")";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), named), 1) << report;
+    EXPECT_EQ(lines.back(), row.failureMessage) << report;
     for (const ShaderProgramFiles& other : shaderProgramList) {
         if (std::string(other.failureMessage) != row.failureMessage) {
             EXPECT_EQ(std::count(lines.begin(), lines.end(), other.failureMessage), 0) << other.failureMessage;
@@ -162,8 +142,78 @@ TEST_P(MissingShaderFile, EndsStartUpWithTheRowMessageNamingThePathAndWorkingDir
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShaderProgram, MissingShaderFile, ::testing::ValuesIn(everyStageFile()),
-                         [](const ::testing::TestParamInfo<MissingStage>& info) {
-                             return std::string(shaderProgramList[info.param.row].key) +
-                                    (info.param.vertex ? "_vertex" : "_fragment");
-                         });
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The stage paths are relative: loading runs in a folder of its own, given back at the end.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::filesystem::path& path) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+}  // namespace
+
+// Even where the driver links a program without the stage, the program is useless (a world drawn
+// in flat white): start-up ends as for a file that does not compile, and says which file it
+// looked for where. Every stage file of the start-up list in turn, loaded by start-up's own step
+// in this process from a copy of the run folder's shaders that lacks it.
+TEST(ShaderProgram, MissingStageFileEndsLoadingWithTheRowMessageNamingThePathAndWorkingDirectory)
+{
+    REQUIRE_GL_CONTEXT();
+    shadertest::ScratchFolder folder;
+    const std::filesystem::path runFolder = folder.file("");
+    std::filesystem::copy(std::filesystem::path(TEST_RUN_DIR) / "Shader", runFolder / "Shader",
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path aside = runFolder / "aside";
+
+    for (size_t index = 0; index < std::size(shaderProgramList); ++index) {
+        const ShaderProgramFiles& row = shaderProgramList[index];
+        for (const std::string missing : {row.vertexFile, row.fragmentFile}) {
+            SCOPED_TRACE(missing);
+            std::filesystem::rename(runFolder / missing, aside);
+            const ShaderProgramFiles* failed = nullptr;
+            std::vector<std::string> lines;
+            {
+                WorkingDirectory inRunFolder(runFolder);
+                LogCapture capture;
+                failed = Shader::loadAllUpToFailure();
+                lines = capture.lines();
+            }
+            std::filesystem::rename(aside, runFolder / missing);
+            // Nothing after the failing row is built.
+            EXPECT_EQ(shaderRegistry.size(), index);
+            Shader::deleteAll();
+
+            EXPECT_EQ(failed, &row);
+            expectEndedForMissingFile(lines, "Loading Shaders!", row, missing, runFolder.string(), joined(lines));
+        }
+    }
+}
+
+// The same through the whole program, for the last program of the list: every other one is
+// built first, and the process ends with status 255.
+TEST(ShaderProgram, MissingStageFileEndsTheGameWithStatus255)
+{
+    const ShaderProgramFiles& row = shaderProgramList[std::size(shaderProgramList) - 1];
+    ProgramRunner game;
+    game.removeFile(row.fragmentFile);
+    ASSERT_TRUE(game.start());
+    EXPECT_EQ(game.waitForExit(kStartTimeout), 255) << game.report();
+    expectEndedForMissingFile(game.outputLines(), "Skyboxshader..Loading Shaders!", row, row.fragmentFile,
+                              game.runDir(), game.report());
+}

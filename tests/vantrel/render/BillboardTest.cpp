@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <GL/glew.h>
 #include <glm/glm.hpp>
@@ -185,11 +186,24 @@ TEST_F(BillboardTest, SettersStoreWhatTheCachesGive)
     glBindVertexArray(0);
 }
 
+// A billboard may be deleted through a SceneObject pointer: only a virtual destructor lets that
+// reach the billboard's own, which gives back its vertex array and buffer.
+static_assert(std::has_virtual_destructor_v<SceneObject>);
+static_assert(std::is_base_of_v<SceneObject, Billboard>);
+
 TEST_F(BillboardTest, CanBeDeletedThroughASceneObjectPointer)
 {
-    SceneObject* object = new Billboard();
+    Billboard* billboard = new Billboard();
+    const GLuint vao = billboard->vao;
+    const GLuint vbo = billboard->vbo;
+    ASSERT_EQ(glIsVertexArray(vao), GL_TRUE);
+    ASSERT_EQ(glIsBuffer(vbo), GL_TRUE);
+
+    SceneObject* object = billboard;
     delete object;
     glBindVertexArray(0);
+    EXPECT_EQ(glIsVertexArray(vao), GL_FALSE);
+    EXPECT_EQ(glIsBuffer(vbo), GL_FALSE);
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 // Before Xlib, whose None macro would clash with the runner's names.
 #include "support/RunningGame.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include "vantrel/support/WindowOptions.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +27,10 @@ const double kTimeout = 180;
 const int kLandingFrames = 200;
 const int kFrameBudget = 3000;
 
-const int kWidth = 1024;
-const int kHeight = 768;
+// What is played does not depend on the window's size: a quarter of the default window's pixels,
+// in its shape, so the views and the head-up display are the same, only smaller.
+const int kWidth = 512;
+const int kHeight = 384;
 const int kHalf = kWidth / 2;
 
 struct Rgb {
@@ -95,14 +102,17 @@ protected:
     }
 
     // The gauge of one half, read off the screen: x in the middle of the gauge rectangle
-    // (0.8 .. 1 of the half), y inside a band's lower, unhighlighted part.
-    long gaugePixel(int player, int pixelsAboveBottom)
+    // (0.9 .. 1 of the half), y inside a band's lower, unhighlighted part. The rectangle covers
+    // the lowest 0.225 of the window with an image 216 texels tall, whose lowest band leaves
+    // texels 6 to 31 from the bottom unhighlighted and whose highest band texels 165 to 190.
+    long gaugePixel(int player, float texelsAboveBottom)
     {
         const int x = (player - 1) * kHalf + static_cast<int>(0.95f * kHalf);
-        return game_.x().pixel(window_, x, kHeight - 1 - pixelsAboveBottom);
+        const int y = static_cast<int>(texelsAboveBottom / 216.0f * 0.225f * kHeight);
+        return game_.x().pixel(window_, x, kHeight - 1 - y);
     }
-    bool gaugeShowsCharge(int player) { return near(gaugePixel(player, 12), kLowestBand); }
-    bool gaugeFull(int player) { return near(gaugePixel(player, 138), kHighestBand); }
+    bool gaugeShowsCharge(int player) { return near(gaugePixel(player, 18), kLowestBand); }
+    bool gaugeFull(int player) { return near(gaugePixel(player, 177), kHighestBand); }
 
     std::string screenshot(const std::string& name)
     {
@@ -115,8 +125,9 @@ protected:
     {
         MeanColour mean;
         int count = 0;
-        for (int y = 16; y < kHeight; y += 48) {
-            for (int x = 16; x < kHalf; x += 48) {
+        const int step = kHeight / 16;
+        for (int y = step / 3; y < kHeight; y += step) {
+            for (int x = step / 3; x < kHalf; x += step) {
                 const long p = game_.x().pixel(window_, (player - 1) * kHalf + x, y);
                 if (p < 0) {
                     continue;
@@ -133,6 +144,19 @@ protected:
             mean.b /= count;
         }
         return mean;
+    }
+
+    // A new pointer appears in the middle of the screen, which the default window, at the
+    // screen's corner, has 128 pixels right of and below its own middle. The second pointer is
+    // put at that place of this window: its first motion in the window then reads as a jump
+    // from where the core pointer left the cursor (more than a look step), as with the default
+    // window, and it stays clear of the margins where the cursor is put back to the middle.
+    void placeSecondPointer()
+    {
+        Display* display = static_cast<Display*>(game_.x().nativeDisplay());
+        XIWarpPointer(display, game_.x().secondPointerId(), None, window_, 0, 0, 0, 0, kWidth / 2 + 128,
+                      kHeight / 2 + 128);
+        game_.x().sync();
     }
 
     // What the game wrote, kept with the screenshots.
@@ -153,8 +177,10 @@ protected:
 // players first: the core pointer moves first (player 1), the second pointer after it.
 TEST_F(RoundProgram, WholeRoundPlayedThroughXInput)
 {
+    game_.writeFile("options.ini", windowOptions(kWidth, kHeight));
     startGame();
     ASSERT_TRUE(game_.x().createSecondPointer());
+    placeSecondPointer();
     ASSERT_TRUE(waitForFrames(kLandingFrames)) << game_.report();
     screenshot("vantrel-start.png");
 
