@@ -81,23 +81,32 @@ TEST_F(World, ConvertingTheLastHostileEnemyWinsBeforeThePlayersShot)
 
 TEST_F(World, EnemiesFireAtTheirNearestTarget)
 {
+    // The target lists follow the enemy list, with the player last; the nearest target of each shooter stands
+    // in the middle of its list, so neither the first nor the last entry is the right one.
     FirstPersonPlayer& player = arena.makePlayer({10, 0, 0});
+    entities::AllSeeingEye* farHostile = enemy({0, 0, -30});
+    entities::AllSeeingEye* farAlly = enemy({-20, 0, 0});
+    farAlly->converted = true;
     entities::AllSeeingEye* hostile = enemy({0, 0, 0});
     entities::AllSeeingEye* ally = enemy({0, 0, -4});
     ally->converted = true;
-    entities::AllSeeingEye* farHostile = enemy({0, 0, -30});
+    entities::AllSeeingEye* lastHostile = enemy({24, 0, -4});
     hostile->shootTimer = 5.0f;
     ally->shootTimer = 5.0f;
     farHostile->shootTimer = 0.0f;
+    farAlly->shootTimer = 0.0f;
+    lastHostile->shootTimer = 0.0f;
     bool ammoChanged = false;
     ASSERT_FALSE(world.update(player, arena.physics, 0.01f, ammoChanged));
     ASSERT_EQ(laserCount(), 2u);
     entities::Laser* hostileShot = dynamic_cast<entities::Laser*>(world.entities[world.entities.size() - 2]);
     entities::Laser* allyShot = lastLaser();
-    // The hostile enemy prefers the converted one 4 away to the player 10 away.
     for (int i = 0; i < 3; ++i) {
+        // The hostile enemy prefers the converted one 4 away to the player 10 away and the converted one
+        // 20 away listed first.
         EXPECT_NEAR(hostileShot->direction[i], glm::vec3(0, 0, -1)[i], 1e-5f);
-        // The converted enemy takes the nearer hostile one, 4 away, not the one 26 away.
+        // The converted enemy takes the hostile one 4 away, not the one 26 away listed first nor the one 24
+        // away listed last.
         EXPECT_NEAR(allyShot->direction[i], glm::vec3(0, 0, 1)[i], 1e-5f);
     }
     EXPECT_EQ(hostileShot->body->getBroadphaseHandle()->m_collisionFilterGroup, collision::hostileLaser);
