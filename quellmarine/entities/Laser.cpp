@@ -12,6 +12,15 @@ Laser::Laser(const glm::vec3& position, float rotX, float rotY, float rotZ, floa
     : Entity(laserParts, position, rotX, rotY, rotZ, scale, false), direction(direction), speed(speed)
 {
     shape = laserShape;
+    // The angles are made for the drawing, which turns about x and then y; a body turns by yaw, pitch and roll,
+    // which would set the box up to a right angle off the flight. The body takes the shortest turn from the
+    // model's axis to the flight instead, so the box lies along it; drawing still follows the angles.
+    btTransform transform;
+    motionState->getWorldTransform(transform);
+    btVector3 from(forwardAxis.x, forwardAxis.y, forwardAxis.z);
+    btVector3 to(direction.x, direction.y, direction.z);
+    transform.setRotation(shortestArcQuat(from.normalized(), to.normalized()).normalized());
+    motionState->setWorldTransform(transform);
 }
 
 Laser* Laser::create(const glm::vec3& position, const glm::vec3& direction, float speed)

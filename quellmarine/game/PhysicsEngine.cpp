@@ -1,5 +1,8 @@
 #include "game/PhysicsEngine.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
 
 #include "engine/Log.h"
@@ -7,6 +10,15 @@
 #include "entities/Entity.h"
 #include "entities/PowerUp.h"
 #include "game/FirstPersonPlayer.h"
+
+namespace {
+
+void applyContactRulesAfterSubStep(btDynamicsWorld* world, btScalar)
+{
+    static_cast<PhysicsEngine*>(world->getWorldUserInfo())->applyContactRules();
+}
+
+}  // namespace
 
 PhysicsEngine::PhysicsEngine()
 {
@@ -17,6 +29,9 @@ PhysicsEngine::PhysicsEngine()
     solver = new btSequentialImpulseConstraintSolver();
     world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
     world->setGravity(btVector3(0, -20, 0));
+    // Within one sub-step the solver parts a laser (mass 1000) and what it hit, so with several sub-steps a
+    // frame the contact may be gone by the end of the frame: the rules read the contacts of every sub-step.
+    world->setInternalTickCallback(applyContactRulesAfterSubStep, this);
 }
 
 PhysicsEngine::~PhysicsEngine()
@@ -101,6 +116,7 @@ const btCollisionObject* pick(int which, const btCollisionObject* a, const btCol
     return which == 1 ? a : b;
 }
 
+// Null for a body without a user pointer: the level, the doors, and bodies made by hand.
 entities::Entity* entityOf(const btCollisionObject* object)
 {
     return static_cast<entities::Entity*>(object->getUserPointer());
@@ -111,10 +127,31 @@ FirstPersonPlayer* playerOf(const btCollisionObject* object)
     return static_cast<FirstPersonPlayer*>(object->getUserPointer());
 }
 
+// The lasers of the player's side that were removed before this pass. They stay in the world until the end
+// of the frame, so a later sub-step may find them inside a second enemy; a laser converts one enemy only.
+std::vector<const entities::Entity*> spentFriendlyLasers(btCollisionDispatcher* dispatcher)
+{
+    std::vector<const entities::Entity*> spent;
+    for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
+        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        for (const btCollisionObject* body : {manifold->getBody0(), manifold->getBody1()}) {
+            if (body->getBroadphaseHandle()->m_collisionFilterGroup != collision::friendlyLaser) {
+                continue;
+            }
+            const entities::Entity* laser = entityOf(body);
+            if (laser && laser->removed) {
+                spent.push_back(laser);
+            }
+        }
+    }
+    return spent;
+}
+
 }  // namespace
 
 void PhysicsEngine::applyContactRules()
 {
+    const std::vector<const entities::Entity*> spent = spentFriendlyLasers(dispatcher);
     int manifolds = dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
@@ -127,17 +164,18 @@ void PhysicsEngine::applyContactRules()
             // A hostile laser hurts once: a converted enemy loses a hit point, a walking player a life.
             if (int which = bodyInGroup(collision::hostileLaser, a, b)) {
                 entities::Entity* laser = entityOf(pick(which, a, b));
-                if (!laser->removed) {
+                if (laser && !laser->removed) {
                     laser->removed = true;
                     if (int enemyAt = bodyInGroup(collision::convertedEnemy, a, b)) {
-                        auto* enemy = static_cast<entities::AllSeeingEye*>(entityOf(pick(enemyAt, a, b)));
-                        enemy->hitPoints -= 1;
-                        if (enemy->hitPoints <= 0) {
-                            enemy->removed = true;
+                        if (auto* enemy = static_cast<entities::AllSeeingEye*>(entityOf(pick(enemyAt, a, b)))) {
+                            enemy->hitPoints -= 1;
+                            if (enemy->hitPoints <= 0) {
+                                enemy->removed = true;
+                            }
                         }
                     } else if (int playerAt = bodyInGroup(collision::player, a, b)) {
                         auto* player = playerOf(pick(playerAt, a, b));
-                        if (player->walkMode) {
+                        if (player && player->walkMode) {
                             player->lives -= 1;
                             if (player->lives == 0) {
                                 logLine("Game over!");
@@ -149,17 +187,22 @@ void PhysicsEngine::applyContactRules()
             }
             // A laser of the player's side vanishes and marks the hostile enemy it hit.
             if (int which = bodyInGroup(collision::friendlyLaser, a, b)) {
-                entityOf(pick(which, a, b))->removed = true;
-                if (int enemyAt = bodyInGroup(collision::hostileEnemy, a, b)) {
-                    static_cast<entities::AllSeeingEye*>(entityOf(pick(enemyAt, a, b)))->hitByPlayerLaser = true;
+                entities::Entity* laser = entityOf(pick(which, a, b));
+                if (laser && std::find(spent.begin(), spent.end(), laser) == spent.end()) {
+                    laser->removed = true;
+                    if (int enemyAt = bodyInGroup(collision::hostileEnemy, a, b)) {
+                        if (auto* enemy = static_cast<entities::AllSeeingEye*>(entityOf(pick(enemyAt, a, b)))) {
+                            enemy->hitByPlayerLaser = true;
+                        }
+                    }
                 }
             }
             // The player picks up a power-up.
             int powerUpAt = bodyInGroup(collision::powerUp, a, b);
             int playerAt = bodyInGroup(collision::player, a, b);
-            if (powerUpAt && playerAt) {
-                auto* powerUp = static_cast<entities::PowerUp*>(entityOf(pick(powerUpAt, a, b)));
-                auto* player = playerOf(pick(playerAt, a, b));
+            auto* powerUp = powerUpAt ? static_cast<entities::PowerUp*>(entityOf(pick(powerUpAt, a, b))) : nullptr;
+            auto* player = playerAt ? playerOf(pick(playerAt, a, b)) : nullptr;
+            if (powerUp && player) {
                 switch (powerUp->kind) {
                 case 0:
                     player->hyperJump = true;

@@ -48,8 +48,10 @@ public:
     void addRigidBody(entities::Entity* entity, int16_t group, int16_t mask);
     void removeRigidBody(entities::Entity* entity);
     void removePlayer(FirstPersonPlayer* player);
-    // At most 5 fixed sub-steps of 1/60 s.
+    // At most 5 fixed sub-steps of 1/60 s; the contact rules run after each of them.
     void stepSimulation(float dt);
+    // Lasers vanish on contact and hurt or convert what they hit; the player picks up power-ups. A laser acts
+    // in the pass that removes it, never in a later one, though it stays in the world until the end of the frame.
     void applyContactRules();
     // 1 when a's group is exactly group, else 2 when b's is, else 0.
     static int bodyInGroup(int16_t group, const btCollisionObject* a, const btCollisionObject* b);

@@ -289,3 +289,59 @@ TEST(ContactRules, PowerUpOnTheFloorStaysUntilThePlayerComes)
     EXPECT_TRUE(pickup->removed);
     EXPECT_TRUE(player.godMode);
 }
+
+// Contact points that lie within Bullet's contact threshold but do not penetrate are near misses: no
+// rule acts on them.
+TEST(ContactRules, OnlyPenetratingPointsCount)
+{
+    enum Pair { hostileLaserOnPlayer, friendlyLaserOnEnemy, powerUpOnPlayer };
+    const char* const names[] = {"hostile laser on the player", "friendly laser on an enemy", "power-up on the player"};
+    for (Pair pair : {hostileLaserOnPlayer, friendlyLaserOnEnemy, powerUpOnPlayer}) {
+        for (float distance : {0.01f, 0.0f, -0.01f}) {
+            Arena arena;
+            FirstPersonPlayer& player = arena.makePlayer({0, 0, 0});
+            entities::AllSeeingEye* enemy = arena.enemy({20, 0, 0});
+            // Far apart: the only contact is the one made here.
+            entities::Entity* first = pair == powerUpOnPlayer
+                                          ? static_cast<entities::Entity*>(arena.powerUp({-20, 0, 0}, 1))
+                                          : arena.laser({0, 0, 20}, {0, 0, 1}, pair == hostileLaserOnPlayer);
+            btRigidBody* other = pair == friendlyLaserOnEnemy ? enemy->body : player.body;
+            btPersistentManifold* manifold = arena.physics.dispatcher->getNewManifold(first->body, other);
+            manifold->addManifoldPoint(
+                btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, -distance), btVector3(0, 0, 1), distance));
+            arena.physics.applyContactRules();
+            bool touches = distance < 0.0f;
+            EXPECT_EQ(first->removed, touches) << names[pair] << ", distance " << distance;
+            switch (pair) {
+            case hostileLaserOnPlayer:
+                EXPECT_EQ(player.lives, touches ? 2 : 3) << "distance " << distance;
+                break;
+            case friendlyLaserOnEnemy:
+                EXPECT_EQ(enemy->hitByPlayerLaser, touches) << "distance " << distance;
+                break;
+            case powerUpOnPlayer:
+                EXPECT_EQ(player.godMode, touches) << "distance " << distance;
+                break;
+            }
+            arena.physics.dispatcher->releaseManifold(manifold);
+        }
+    }
+}
+
+// A bolt of the player's side that has hit stays in the world until the world deletes it at the end of
+// the frame; in the sub-steps still to come it converts no second enemy.
+TEST(ContactRules, FriendlyLaserThatHitConvertsNoSecondEnemy)
+{
+    Arena arena;
+    entities::AllSeeingEye* first = arena.enemy({0, 0, 0});
+    entities::AllSeeingEye* second = arena.enemy({10, 0, 0});
+    entities::Laser* laser = arena.laser({0, 0, 0}, {1, 0, 0}, false);
+    arena.step(1.0f / 60.0f);
+    ASSERT_TRUE(laser->removed);
+    ASSERT_TRUE(first->hitByPlayerLaser);
+    btTransform onSecond = laser->body->getWorldTransform();
+    onSecond.setOrigin(second->body->getWorldTransform().getOrigin());
+    laser->body->setWorldTransform(onSecond);
+    arena.step(1.0f / 60.0f);
+    EXPECT_FALSE(second->hitByPlayerLaser);
+}
