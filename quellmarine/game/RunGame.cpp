@@ -267,6 +267,7 @@ void setUpRound(GameState& state)
 
     // Ammunition text rebuilt.
     setAmmunitionText(state.hud, state.player->getAmmo());
+    reportRoundForTests();
 }
 
 FrameOutcome runFrame(GameState& state)
