@@ -103,8 +103,9 @@ TEST_F(RandomInput, RandomKeysMovesAndClicksFromASeedThenRRestartsAndEscapeEndsW
     }
     ASSERT_TRUE(release());
 
-    // R, down over two frames' reads: the first may only leave an end screen, the second ends the round being
-    // played (the game looks at R after a frame's read). Either way the frame after is the first of a new round.
+    // R, down over two frames' reads: the first starts a new round, from play or from an end screen (the game
+    // looks at R after a frame's read); held, R starts no other, so the frame after the second read is still one
+    // of that new round's.
     const long pressed = ++frame;
     ASSERT_TRUE(waitForStep(pressed)) << game_.report();
     x.keyDown("r");
@@ -115,8 +116,8 @@ TEST_F(RandomInput, RandomKeysMovesAndClicksFromASeedThenRRestartsAndEscapeEndsW
     x.keyUp("r");
     const std::vector<FrameReport> restarted = reportsAfterStep(pressed + 1);
     ASSERT_EQ(restarted.size(), 1u) << "frame " << pressed + 2 << " was not played\n" << game_.report();
-    EXPECT_EQ(restarted[0].lives, 3) << "frame " << pressed + 2 << " is not the first of a new round";
-    EXPECT_EQ(restarted[0].ammo, 10) << "frame " << pressed + 2 << " is not the first of a new round";
+    EXPECT_EQ(restarted[0].lives, 3) << "frame " << pressed + 2 << " is not one of a new round";
+    EXPECT_EQ(restarted[0].ammo, 10) << "frame " << pressed + 2 << " is not one of a new round";
     ASSERT_TRUE(release());
 
     // Frames go on being played; Escape during play ends the game at once with status 0.
