@@ -209,6 +209,9 @@ void FirstPersonPlayer::reset()
     lives = 3;
     ammo = 10;
     pitch = yaw = roll = 0.0f;
+    // The round starts looking along the start rotation wherever the pointer went before it: the
+    // first frame's turn counts from here.
+    getCursorPosition(cursorX, cursorY);
     body->setCenterOfMassTransform(btTransform(
         entities::orientationOf(startRotation.x, startRotation.y, startRotation.z), toBullet(spawnPosition)));
 }

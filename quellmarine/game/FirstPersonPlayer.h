@@ -28,7 +28,8 @@ public:
     void update(float dt);
     // A laser when the left button fires one this frame, else null.
     entities::Laser* shoot(float dt);
-    // Alive with full lives and ammunition, looking straight, at the spawn position.
+    // Alive with full lives and ammunition, looking straight, at the spawn position; mouse look
+    // goes on from where the pointer is now.
     void reset();
     int16_t getLives() const { return lives; }
     int16_t getAmmo() const { return ammo; }

@@ -15,7 +15,18 @@ public:
 // Null restores the window as the source.
 void setInputSource(InputSource* source);
 
+// Between two polls every read of a key or button sees the same, however often and by whom it is
+// read: down when it was down at the poll, or when it was up at the poll before and went down in
+// between, so that a tap shorter than a frame acts in exactly one frame. One that was down at the
+// poll before and is up now reads as up (even if it was let go and tapped again in between).
 bool isKeyDown(int key);
 bool isMouseButtonDown(int button);
 void getCursorPosition(double& x, double& y);
 void setCursorDisabled(bool disabled);
+
+// Takes in the window's pending events; what the reads above see until the next poll.
+void pollInput();
+// The same, once the window system has sent every event that the program's requests so far have
+// caused (such as the pointer's move into the disabled cursor mode), so that none of them arrives
+// with a later poll instead.
+void pollInputInSync();

@@ -74,6 +74,15 @@ void castShadows(Model* model)
     }
 }
 
+// True when R is down and was not when last read.
+bool restartPressed(GameState& state)
+{
+    const bool down = isKeyDown(GLFW_KEY_R);
+    const bool pressed = down && !state.restartKeyDown;
+    state.restartKeyDown = down;
+    return pressed;
+}
+
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
@@ -261,12 +270,16 @@ void setUpRound(GameState& state)
     glm::vec3 spawnPosition(0.0f);
     spawnFromMarkers(state, spawnPosition);
 
-    // Player reset at the spawn position.
+    // Player reset at the spawn position. The events so far come in first: at start-up the
+    // pointer's move into the disabled cursor mode, after R the mouse's moves since the last
+    // frame; the reset takes the pointer from there, so none of them turns the new round's view.
+    pollInputInSync();
     state.player->spawnPosition = spawnPosition;
     state.player->reset();
 
     // Ammunition text rebuilt.
     setAmmunitionText(state.hud, state.player->getAmmo());
+    reportRoundForTests();
 }
 
 FrameOutcome runFrame(GameState& state)
@@ -315,7 +328,10 @@ FrameOutcome runFrame(GameState& state)
 
     endFrame();
 
-    if ((state.player && state.player->dead) || isKeyDown(GLFW_KEY_R)) {
+    // R is read even in a frame that took the last life, so that its press is not lost.
+    const bool restart = restartPressed(state);
+    if ((state.player && state.player->dead) || restart) {
+        state.restartRequested = restart;
         return FrameOutcome::RoundOver;
     }
     return FrameOutcome::Playing;
@@ -337,19 +353,27 @@ bool runEndScreen(GameState& state)
     const bool playerDead = state.player != nullptr && state.player->dead;
     fontRendering::OnScreenText* endText = showEndText(state.hud, playerDead ? "GAME OVER" : "YOU WIN");
 
-    while (!isKeyDown(GLFW_KEY_ESCAPE) && !isKeyDown(GLFW_KEY_R)) {
+    bool restart = state.restartRequested;
+    state.restartRequested = false;
+    bool leave = false;
+    // A round won in its first frame ends before that frame polls: the keys are looked at only
+    // after a poll of the end screen's own, or an R still down from the round before would start
+    // round after round without ever reading the window again.
+    while (!restart && !leave) {
         // Scene (no update, no shadow pass), GUI and texts.
         if (state.sceneRenderer && state.world) {
             state.sceneRenderer->render(state.lights, state.world->entities);
         }
         drawHud(state.hud);
         endFrame();
+        leave = isKeyDown(GLFW_KEY_ESCAPE) || windowShouldClose();
+        restart = !leave && restartPressed(state);
     }
 
     // End text removed and deleted.
     removeEndText(endText);
 
-    return !isKeyDown(GLFW_KEY_ESCAPE);
+    return restart;
 }
 
 void releaseWhileContextExists(GameState& state)
@@ -416,8 +440,8 @@ void runGame()
     startUp(state);
     for (;;) {
         setUpRound(state);
-        // A close request during play goes straight to the shutdown; the end screen would
-        // not notice it.
+        // A close request during play goes straight to the shutdown, one on the end screen
+        // through it.
         if (!playRound(state) || !runEndScreen(state)) {
             break;
         }

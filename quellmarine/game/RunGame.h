@@ -30,6 +30,10 @@ struct GameState {
     float accumulatedTime = 0.0f;
     // Set by the world update when the player's ammunition changed this frame.
     bool ammunitionChanged = false;
+    // R as it was last read: a held R starts one round, not one each frame.
+    bool restartKeyDown = false;
+    // R was pressed in the frame that ended the round: its end screen goes straight on to the next.
+    bool restartRequested = false;
 
     // Loading: loader, models, part lists, collision shapes.
     GpuLoader* loader = nullptr;
@@ -73,12 +77,16 @@ void setUpRound(GameState& state);
 
 enum class FrameOutcome { Playing, RoundOver };
 // One frame of play; the frame time comes from the runtime clock. RoundOver when the player
-// died, no hostile enemy is left, or R is down.
+// died, no hostile enemy is left, or R was pressed (once per press: R held since the last time it
+// counted does not end another round).
 FrameOutcome runFrame(GameState& state);
 // Frames until the round is over (true) or the window is asked to close (false).
 bool playRound(GameState& state);
 
-// Shows the end of the round until R (true: next round) or Escape (false: shut down).
+// Shows the end of the round until R (true: next round) or Escape or a close request of the window
+// (false: shut down). R pressed in the frame that ended the round goes on to the next at once;
+// otherwise each frame of the end screen is drawn and its events read before the keys are looked
+// at, and R counts only when pressed anew.
 bool runEndScreen(GameState& state);
 
 // Every GL object of the run, and everything else but the world, physics and loader objects:

@@ -29,15 +29,20 @@ float secondsFromEnvironment(const char* name)
     return value && end != value && *end == '\0' && seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
 }
 
-}  // namespace
-
-void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
+bool reportsEnabled()
 {
     static const bool enabled = [] {
         const char* value = std::getenv("QUELLMARINE_TEST_HOOK_REPORT");
         return value && std::strcmp(value, "1") == 0;
     }();
-    if (!enabled) {
+    return enabled;
+}
+
+}  // namespace
+
+void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
+{
+    if (!reportsEnabled()) {
         return;
     }
     const btVector3& p = player.body->getWorldTransform().getOrigin();
@@ -52,8 +57,8 @@ void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
             text += line;
         }
     }
-    std::snprintf(line, sizeof line, " look %.3f %.3f %.3f lives %d flying %d", player.forward.x, player.forward.y,
-                  player.forward.z, int(player.lives), player.walkMode ? 0 : 1);
+    std::snprintf(line, sizeof line, " look %.3f %.3f %.3f lives %d flying %d wireframe %d", player.forward.x,
+                  player.forward.y, player.forward.z, int(player.lives), player.walkMode ? 0 : 1, wireframe ? 1 : 0);
     text += line;
     for (const entities::AllSeeingEye* enemy : world.enemies) {
         const glm::vec3 position = enemy->getPosition();
@@ -62,6 +67,14 @@ void reportForTests(const FirstPersonPlayer& player, const GameWorld& world)
         text += line;
     }
     logLine(text);
+}
+
+void reportRoundForTests()
+{
+    static long round = 0;
+    if (reportsEnabled()) {
+        logLine("test hook: round " + std::to_string(++round));
+    }
 }
 
 float frameTimeForTests(float measured)

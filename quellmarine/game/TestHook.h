@@ -7,9 +7,13 @@ class GameWorld;
 // (or holds something it cannot use), and then prints nothing and changes nothing.
 
 // QUELLMARINE_TEST_HOOK_REPORT=1: one line a frame with where the player is, its ammunition, how far each door
-// stands from the origin along z, where the player looks, its lives, whether it flies, and where each enemy is
-// and whose side it is on.
+// stands from the origin along z, where the player looks, its lives, whether it flies, whether the scene is drawn
+// as wireframe, and where each enemy is and whose side it is on.
 void reportForTests(const FirstPersonPlayer& player, const GameWorld& world);
+
+// With the same variable: "test hook: round <n>" once each round is set up, n counting the rounds from 1. A round
+// won in its first frame reports no frame, so only this line tells how many rounds were played.
+void reportRoundForTests();
 
 // The frame time the game goes on with, given the one it measured.
 // QUELLMARINE_TEST_HOOK_FRAME_TIME=<seconds>: every frame advances the game by exactly that much, however long

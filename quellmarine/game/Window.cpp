@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/Log.h"
+#include "game/Input.h"
 #include "game/Settings.h"
 #include "game/TestHook.h"
 #include "platform/Runtime.h"
@@ -27,6 +28,10 @@ void initWindow()
     if (!window) {
         fatalError("GLFW create window failed!!", -2);
     }
+    // The game reads its keys and buttons once a frame: a press that is let go again before the
+    // next read would otherwise never be seen (game/Input.h).
+    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
+    glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
     glfwMakeContextCurrent(window);
     if (glewInit() != GLEW_OK) {
         fatalError("GLEW init failed!", -3);
@@ -46,7 +51,7 @@ void endFrame()
 {
     glfwSwapBuffers(window);
     stepForTests();
-    glfwPollEvents();
+    pollInput();
     reportGlErrors(driverError);
 }
 

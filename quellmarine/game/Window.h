@@ -5,8 +5,9 @@
 // else. The window itself is the process-wide `window` (game/Settings.h).
 
 // Opens the window of screenWidth x screenHeight (full screen on the primary monitor when
-// `fullscreen` is set) with the driver's default context, makes it current and starts GLEW. A
-// failure ends the process through fatalError with -1 (GLFW), -2 (window) or -3 (GLEW).
+// `fullscreen` is set) with the driver's default context and sticky keys and mouse buttons, makes
+// it current and starts GLEW. A failure ends the process through fatalError with -1 (GLFW), -2
+// (window) or -3 (GLEW).
 void initWindow();
 
 // Releases the window and GLFW, prints the message, waits for a key in the console and ends

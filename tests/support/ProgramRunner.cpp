@@ -225,6 +225,18 @@ void ProgramRunner::unsetEnv(const std::string& name)
     envChanges_.emplace_back(name, std::string("\x01"));
 }
 
+bool ProgramRunner::startPrivateDisplay()
+{
+    if (!virtualDisplay_) {
+        virtualDisplay_ = std::make_unique<VirtualDisplay>();
+    }
+    if (!virtualDisplay_->started()) {
+        return false;
+    }
+    displayName_ = virtualDisplay_->name();
+    return true;
+}
+
 bool ProgramRunner::start(ProgramDisplay display)
 {
     if (runDir_.empty() || pid_ > 0) {
@@ -232,11 +244,9 @@ bool ProgramRunner::start(ProgramDisplay display)
     }
     std::vector<std::pair<std::string, std::string>> changes;
     if (display == ProgramDisplay::Private) {
-        virtualDisplay_ = std::make_unique<VirtualDisplay>();
-        if (!virtualDisplay_->started()) {
+        if (!startPrivateDisplay()) {
             return false;
         }
-        displayName_ = virtualDisplay_->name();
         changes.emplace_back("DISPLAY", displayName_);
     } else if (display == ProgramDisplay::Current) {
         const char* current = std::getenv("DISPLAY");
@@ -477,7 +487,8 @@ bool ProgramRunner::waitForFrames(xdriver::WindowId window, int frames, double t
     std::string title = x().windowTitle(window);
     for (int i = 0; i < frames; ++i) {
         const std::string before = title;
-        title = x().waitForTitle(window, [&](const std::string& t) { return t != before; }, timeoutSeconds);
+        title = x().waitForTitle(
+            window, [&](const std::string& t) { return t != before; }, timeoutSeconds);
         if (title == before) {
             return false;
         }

@@ -60,6 +60,9 @@ public:
     void setEnv(const std::string& name, const std::string& value);
     void unsetEnv(const std::string& name);
 
+    // Starts the private X server ahead of the program, so that a test can arrange it through x()
+    // (say, put the pointer somewhere) before the program connects; start() then uses that one.
+    bool startPrivateDisplay();
     bool start(ProgramDisplay display = ProgramDisplay::Private);
     pid_t pid() const { return pid_; }
     // The display the program runs on ("" with ProgramDisplay::Unset).

@@ -263,6 +263,24 @@ TEST_F(Player, ResetKeepsPowerUpsAndFlying)
     EXPECT_EQ(positionOf(player), glm::vec3(4, 5, 6));
 }
 
+// The pointer may have moved since the last frame of the round before (or, at start-up, since the cursor was
+// captured): none of that turns the player of the new round.
+TEST_F(Player, ResetLooksStraightUntilThePointerMovesAfterIt)
+{
+    FirstPersonPlayer& player = arena.makePlayer({0, 0, 0});
+    mouseSensitivity = 1.0f;
+    player.update(0.01f);
+    arena.input.cursorX = 250;
+    arena.input.cursorY = -40;
+    player.reset();
+    player.update(0.01f);
+    EXPECT_EQ(player.yaw, 0.0f);
+    EXPECT_EQ(player.pitch, 0.0f);
+    arena.input.cursorX = 255;
+    player.update(0.01f);
+    EXPECT_NEAR(player.yaw, 5.0f, 1e-4f) << "moves after the reset turn as ever";
+}
+
 TEST_F(Player, EscapeEndsTheProgramAtOnceWithZero)
 {
     FirstPersonPlayer& player = arena.makePlayer({0, 0, 0});

@@ -8,10 +8,6 @@
 // seed always gives the same input at the same frames and thus the same game, however fast the machine draws: a
 // failure is played again with QUELLMARINE_RANDOM_INPUT_SEED=<the seed it names>, and with
 // QUELLMARINE_RANDOM_INPUT_OUTPUT=<file> the game's standard output is kept there, to hold two runs side by side.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "quellmarine/support/ReportedFrames.h"
+#include "quellmarine/support/LockstepFrames.h"
 
 namespace {
 
@@ -35,45 +31,14 @@ unsigned int seedOfTheRun()
     return value && *value ? static_cast<unsigned int>(std::strtoul(value, nullptr, 10)) : 20261215u;
 }
 
-class RandomInput : public RunningQuellmarine {
+class RandomInput : public LockstepFrames {
 protected:
     ~RandomInput() override
     {
         if (const char* keep = std::getenv("QUELLMARINE_RANDOM_INPUT_OUTPUT")) {
             std::ofstream(keep, std::ios::binary) << game_.output();
         }
-        if (step_ >= 0) {
-            close(step_);
-        }
     }
-
-    // Waits until the game has drawn frame `n` and waits itself for the test.
-    bool waitForStep(long n) { return game_.waitForLine("test hook: step " + std::to_string(n), timeout_); }
-
-    // Lets the game read its window events and go on to the next frame. The X driver has already waited for the
-    // server to take each input, so all of it is in that read.
-    bool release() { return write(step_, "s", 1) == 1; }
-
-    // The frame reports between the lines of steps `n` and `n + 1`.
-    std::vector<FrameReport> reportsAfterStep(long n) const
-    {
-        std::vector<FrameReport> reports;
-        bool inside = false;
-        for (const std::string& line : game_.outputLines()) {
-            if (line == "test hook: step " + std::to_string(n)) {
-                inside = true;
-            } else if (line == "test hook: step " + std::to_string(n + 1)) {
-                break;
-            }
-            FrameReport report;
-            if (inside && parseReport(line, report)) {
-                reports.push_back(report);
-            }
-        }
-        return reports;
-    }
-
-    int step_ = -1;
 };
 
 TEST_F(RandomInput, RandomKeysMovesAndClicksFromASeedThenRRestartsAndEscapeEndsWithStatus0)
@@ -82,21 +47,15 @@ TEST_F(RandomInput, RandomKeysMovesAndClicksFromASeedThenRRestartsAndEscapeEndsW
     SCOPED_TRACE("seed " + std::to_string(seed) + " (QUELLMARINE_RANDOM_INPUT_SEED=" + std::to_string(seed) +
                  " plays this game again)");
     game_.writeFile("res/config.txt", smallWindowConfig);
-    ASSERT_EQ(mkfifo(game_.path("step").c_str(), 0600), 0);
-    game_.setEnv("QUELLMARINE_TEST_HOOK_STEP", game_.path("step"));
-    game_.setEnv("QUELLMARINE_TEST_HOOK_FRAME_TIME", kFrameTime);
-    game_.setEnv("QUELLMARINE_TEST_HOOK_SEED", std::to_string(seed));
     // The reports show that frames are played, and what a failed run did last.
-    game_.setEnv("QUELLMARINE_TEST_HOOK_REPORT", "1");
-    startGame();
+    prepareLockstep(kFrameTime, seed);
     ASSERT_FALSE(HasFatalFailure());
-    // Read and write: opening does not wait for the game, and the test never writes to a FIFO nobody reads.
-    step_ = open(game_.path("step").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(step_, 0);
+    startLockstep();
+    ASSERT_FALSE(HasFatalFailure());
 
     // Movement, jump, doors, flying, restart and the settings keys; Escape is left out.
-    const std::vector<std::string> keys = {"w", "a", "s", "d", "e", "space", "r", "g", "Control_L",
-                                           "1", "2", "F2", "F3", "F4", "F5", "F8", "F9"};
+    const std::vector<std::string> keys = {"w", "a", "s",  "d",  "e",  "space", "r",  "g", "Control_L",
+                                           "1", "2", "F2", "F3", "F4", "F5",    "F8", "F9"};
     xdriver::XDriver& x = game_.x();
     std::mt19937 random(seed);
     std::set<std::string> held;
@@ -144,8 +103,9 @@ TEST_F(RandomInput, RandomKeysMovesAndClicksFromASeedThenRRestartsAndEscapeEndsW
     }
     ASSERT_TRUE(release());
 
-    // R, down over two frames' reads: the first may only leave an end screen, the second ends the round being
-    // played (the game looks at R after a frame's read). Either way the frame after is the first of a new round.
+    // R, down over two frames' reads: the first starts a new round, from play or from an end screen (the game
+    // looks at R after a frame's read); held, R starts no other, so the frame after the second read is still one
+    // of that new round's.
     const long pressed = ++frame;
     ASSERT_TRUE(waitForStep(pressed)) << game_.report();
     x.keyDown("r");
@@ -156,8 +116,8 @@ TEST_F(RandomInput, RandomKeysMovesAndClicksFromASeedThenRRestartsAndEscapeEndsW
     x.keyUp("r");
     const std::vector<FrameReport> restarted = reportsAfterStep(pressed + 1);
     ASSERT_EQ(restarted.size(), 1u) << "frame " << pressed + 2 << " was not played\n" << game_.report();
-    EXPECT_EQ(restarted[0].lives, 3) << "frame " << pressed + 2 << " is not the first of a new round";
-    EXPECT_EQ(restarted[0].ammo, 10) << "frame " << pressed + 2 << " is not the first of a new round";
+    EXPECT_EQ(restarted[0].lives, 3) << "frame " << pressed + 2 << " is not one of a new round";
+    EXPECT_EQ(restarted[0].ammo, 10) << "frame " << pressed + 2 << " is not one of a new round";
     ASSERT_TRUE(release());
 
     // Frames go on being played; Escape during play ends the game at once with status 0.

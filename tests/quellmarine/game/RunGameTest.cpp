@@ -476,4 +476,20 @@ TEST_F(RoundSetUp, AfterRTheNextRoundShowsTenShotsAndThreeLives)
     EXPECT_EQ(ammunition->text, "10");
 }
 
+// Held, R has started its round: the round is played on until R is let go and pressed again.
+TEST_F(RunGamePhases, RHeldStartsOneRoundNotOnePerFrame)
+{
+    input_.press(GLFW_KEY_R);
+    ASSERT_EQ(frame(16), FrameOutcome::RoundOver);
+    ASSERT_TRUE(runEndScreen(state_));
+    setUpRound(state_);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(frame(16), FrameOutcome::Playing) << "frame " << i + 1 << " of the new round, R still down";
+    }
+    input_.release(GLFW_KEY_R);
+    EXPECT_EQ(frame(16), FrameOutcome::Playing);
+    input_.press(GLFW_KEY_R);
+    EXPECT_EQ(frame(16), FrameOutcome::RoundOver);
+}
+
 }  // namespace

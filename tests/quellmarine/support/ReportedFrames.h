@@ -31,6 +31,7 @@ struct FrameReport {
     glm::vec3 look{0.0f};
     int lives = -1;
     bool flying = false;
+    bool wireframe = false;
     std::vector<EnemyReport> enemies;
 
     int hostileEnemies() const
@@ -67,6 +68,10 @@ inline bool parseReport(const std::string& line, FrameReport& report)
             int flying = 0;
             in >> flying;
             r.flying = flying != 0;
+        } else if (key == "wireframe") {
+            int wireframe = 0;
+            in >> wireframe;
+            r.wireframe = wireframe != 0;
         } else if (key == "enemy") {
             EnemyReport enemy;
             std::string side;
