@@ -137,71 +137,64 @@ std::string missed(const std::vector<float>& angles)
 
 }  // namespace
 
+// Plays one shot for every frame time, fall and azimuth (72 of them, 5 degrees apart), each in an arena of
+// its own; `lands` fires it along the direction and tells whether it did what it must. What failed is
+// reported for each frame time and fall.
+template <typename Shot> void everyShot(const char* landed, Shot lands)
+{
+    for (float dt : frameTimes) {
+        for (float fall : falls) {
+            std::vector<float> misses;
+            for (int k = 0; k < 72; ++k) {
+                const float azimuth = 5.0f * k;
+                GameSizedArena arena;
+                ASSERT_TRUE(arena.ready());
+                if (!lands(arena, dt, heading(azimuth, fall))) {
+                    misses.push_back(azimuth);
+                }
+            }
+            EXPECT_TRUE(misses.empty()) << "dt " << dt << ", falling " << fall << ": " << 72 - misses.size()
+                                        << "/72 " << landed << "; not at" << missed(misses);
+        }
+    }
+}
+
 // A bolt aimed at the centre of a walking eye converts it, whatever the frame time and whichever face it
 // meets: the hit counts in the sub-step that found it, even when the solver has parted the two by the
 // end of the frame.
 TEST(LaserHits, ShotAtAWalkingEyesCentreHitsAtEveryFrameTime)
 {
-    for (float dt : frameTimes) {
-        for (float fall : falls) {
-            std::vector<float> misses;
-            for (int k = 0; k < 72; ++k) {
-                float azimuth = 5.0f * k;
-                GameSizedArena arena;
-                ASSERT_TRUE(arena.ready());
-                arena.floor(layout::floorY);
-                entities::AllSeeingEye* eye = arena.gameEye({0, 1.0f, 0});
-                // One way for every shot, so the shots meet its faces at every angle; no new way during the
-                // flight.
-                eye->walkDirection = glm::vec3(1, 0, 0);
-                eye->wanderTimer = 0.0f;
-                for (int i = 0; i < 3; ++i) {
-                    arena.frame(dt, eye);
-                    arena.step(dt);
-                }
-                glm::vec3 direction = heading(azimuth, fall);
-                entities::Laser* laser = arena.laser(eye->getPosition() - 10.0f * direction, direction, false, 100.0f);
-                bool removed = arena.flyUntilRemoved(laser, dt, eye);
-                if (!removed || !eye->hitByPlayerLaser) {
-                    misses.push_back(azimuth);
-                }
-            }
-            EXPECT_TRUE(misses.empty()) << "dt " << dt << ", falling " << fall << ": " << 72 - misses.size()
-                                        << "/72 hit; missed at" << missed(misses);
+    everyShot("hit", [](GameSizedArena& arena, float dt, const glm::vec3& direction) {
+        arena.floor(layout::floorY);
+        entities::AllSeeingEye* eye = arena.gameEye({0, 1.0f, 0});
+        // One way for every shot, so the shots meet its faces at every angle; no new way during the flight.
+        eye->walkDirection = glm::vec3(1, 0, 0);
+        eye->wanderTimer = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            arena.frame(dt, eye);
+            arena.step(dt);
         }
-    }
+        entities::Laser* laser = arena.laser(eye->getPosition() - 10.0f * direction, direction, false, 100.0f);
+        return arena.flyUntilRemoved(laser, dt, eye) && eye->hitByPlayerLaser;
+    });
 }
 
 // A hostile bolt aimed at the standing player costs exactly one life, whatever the frame time.
 TEST(LaserHits, HostileShotAtThePlayerCostsOneLifeAtEveryFrameTime)
 {
-    for (float dt : frameTimes) {
-        for (float fall : falls) {
-            std::vector<float> misses;
-            for (int k = 0; k < 72; ++k) {
-                float azimuth = 5.0f * k;
-                GameSizedArena arena;
-                ASSERT_TRUE(arena.ready());
-                arena.floor(layout::floorY);
-                FirstPersonPlayer& player = arena.makePlayer({0, layout::playerSpawn.y, 0});
-                for (int i = 0; i < 3; ++i) {
-                    arena.frame(dt, nullptr);
-                    arena.step(dt);
-                }
-                glm::vec3 direction = heading(azimuth, fall);
-                const btVector3& origin = player.body->getWorldTransform().getOrigin();
-                glm::vec3 centre(origin.x(), origin.y(), origin.z());
-                entities::Laser* laser = arena.laser(centre - 10.0f * direction, direction, true, 50.0f);
-                bool removed = arena.flyUntilRemoved(laser, dt);
-                // The removed bolt stays in the world until the end of its frame: it must not hurt again.
-                if (!removed || player.lives != 2) {
-                    misses.push_back(azimuth);
-                }
-            }
-            EXPECT_TRUE(misses.empty()) << "dt " << dt << ", falling " << fall << ": " << 72 - misses.size()
-                                        << "/72 cost one life; not at" << missed(misses);
+    everyShot("cost one life", [](GameSizedArena& arena, float dt, const glm::vec3& direction) {
+        arena.floor(layout::floorY);
+        FirstPersonPlayer& player = arena.makePlayer({0, layout::playerSpawn.y, 0});
+        for (int i = 0; i < 3; ++i) {
+            arena.frame(dt, nullptr);
+            arena.step(dt);
         }
-    }
+        const btVector3& origin = player.body->getWorldTransform().getOrigin();
+        glm::vec3 centre(origin.x(), origin.y(), origin.z());
+        entities::Laser* laser = arena.laser(centre - 10.0f * direction, direction, true, 50.0f);
+        // The removed bolt stays in the world until the end of its frame: it must not hurt again.
+        return arena.flyUntilRemoved(laser, dt) && player.lives == 2;
+    });
 }
 
 // Bolts of both sides fired across the reactor hall at its south wall, its crates and a pillar stop there.
