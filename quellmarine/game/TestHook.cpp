@@ -1,6 +1,5 @@
 #include "game/TestHook.h"
 
-#include <GLFW/glfw3.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -98,7 +97,7 @@ unsigned int randomSeedForTests(unsigned int seed)
     return static_cast<unsigned int>(number);
 }
 
-void stepForTests()
+bool stepForTests()
 {
     static int fifo = [] {
         const char* path = std::getenv("QUELLMARINE_TEST_HOOK_STEP");
@@ -106,7 +105,7 @@ void stepForTests()
     }();
     static long step = 0;
     if (fifo < 0) {
-        return;
+        return false;
     }
     logLine("test hook: step " + std::to_string(++step));
     char byte = 0;
@@ -116,12 +115,7 @@ void stepForTests()
     if (got != 1) {
         ::close(fifo);
         fifo = -1;
-        return;
+        return false;
     }
-    // A round trip to the X server: the test sent its input before it released us, so the server has already
-    // queued those events for us, and they arrive ahead of this reply, in time for this frame's poll.
-    if (window) {
-        int width = 0, height = 0;
-        glfwGetWindowSize(window, &width, &height);
-    }
+    return true;
 }

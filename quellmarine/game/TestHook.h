@@ -29,8 +29,8 @@ unsigned int randomSeedForTests(unsigned int seed);
 
 // Called once a frame, after it is drawn and before its window events are read.
 // QUELLMARINE_TEST_HOOK_STEP=<path of a FIFO>: the game prints "test hook: step <n>" (n counts every frame
-// drawn, in play and on the end screen, from 1), then waits until the test writes one byte to the FIFO.
-// Whatever input the test sent to the X server before that byte is read with this frame's events, so the test
-// decides at which frame the game sees each input. A FIFO that cannot be opened, or whose writers have all gone,
-// turns the hook off and the game runs on by itself.
-void stepForTests();
+// drawn, in play and on the end screen, from 1), then waits until the test writes one byte to the FIFO. True
+// when it waited: the frame's events are then read in sync with the X server, so whatever input the test sent
+// before that byte comes with them, and the test decides at which frame the game sees each input. A FIFO that
+// cannot be opened, or whose writers have all gone, turns the hook off and the game runs on by itself.
+bool stepForTests();

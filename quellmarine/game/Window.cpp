@@ -50,8 +50,11 @@ void fatalError(const std::string& message, int status)
 void endFrame()
 {
     glfwSwapBuffers(window);
-    stepForTests();
-    pollInput();
+    if (stepForTests()) {
+        pollInputInSync();
+    } else {
+        pollInput();
+    }
     reportGlErrors(driverError);
 }
 

@@ -487,8 +487,7 @@ bool ProgramRunner::waitForFrames(xdriver::WindowId window, int frames, double t
     std::string title = x().windowTitle(window);
     for (int i = 0; i < frames; ++i) {
         const std::string before = title;
-        title = x().waitForTitle(
-            window, [&](const std::string& t) { return t != before; }, timeoutSeconds);
+        title = x().waitForTitle(window, [&](const std::string& t) { return t != before; }, timeoutSeconds);
         if (title == before) {
             return false;
         }

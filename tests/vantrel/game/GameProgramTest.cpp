@@ -102,7 +102,7 @@ namespace {
 // One options.ini and what the game makes of it: a window of the expected size that runs until
 // Escape, or the refusal (the named line, if any, then "Creating Window failed!") and status 255.
 // The file is made by the test that writes it: the cases are registered in every process of the
-// test program, and each test runs in a process of its own.
+// test program, however few of them it runs.
 struct OptionsCase {
     const char* name;
     std::function<std::string()> content;
