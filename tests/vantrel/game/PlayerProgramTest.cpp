@@ -4,27 +4,18 @@
 // Before Xlib, whose None macro would clash with the runner's names.
 #include "support/RunningGame.h"
 
-#include "vantrel/support/WindowOptions.h"
-
 #include <string>
 
 namespace {
 
 const double kTimeout = 120;
 
-// A quarter of the default window's pixels, in its shape, with room for a look 125 pixels down
-// from the middle that stays clear of the 60-pixel margin where the cursor is put back.
-const int kWidth = 512;
-const int kHeight = 384;
+// The default window: the pointer of a new X server stands inside it, so the looks below start
+// from where the test put the pointer, not from wherever the game's re-centring left it.
+const int kWidth = 1024;
 
 class PlayerProgram : public RunningGame {
 protected:
-    void startSmallGame()
-    {
-        game_.writeFile("options.ini", windowOptions(kWidth, kHeight));
-        startGame();
-    }
-
     // Lets both players fall onto the floor: 150 physics steps. A frame makes at most one step
     // of 1/60 s, and only once that much frame time has gathered; so a frame slower than 60 a
     // second (its title, the frame rate, below 60) has certainly made one. Should frames come
@@ -76,7 +67,7 @@ protected:
 // pick-up ray (1.5) until W has carried it close.
 TEST_F(PlayerProgram, HoldingWWalksPlayerOneUpToTheCapsuleAhead)
 {
-    startSmallGame();
+    startGame();
     ASSERT_TRUE(settle()) << game_.report();
     ASSERT_TRUE(pressPickUp("q"));
     EXPECT_EQ(0, countLines("Infront: 10")) << game_.report();
@@ -98,7 +89,7 @@ TEST_F(PlayerProgram, HoldingWWalksPlayerOneUpToTheCapsuleAhead)
 // on the frame rate: the idle braking acts per frame, once the jump counter has run out.)
 TEST_F(PlayerProgram, SpaceLiftsPlayerOneOffTheFloor)
 {
-    startSmallGame();
+    startGame();
     ASSERT_TRUE(settle()) << game_.report();
     // 0.2 degrees per pixel; each move reaches the game in a frame of its own, since larger
     // jumps count as re-centring. Absolute moves: the server accelerates relative ones.
@@ -142,7 +133,7 @@ TEST_F(PlayerProgram, SpaceLiftsPlayerOneOffTheFloor)
 // middle of the window through the real window system.
 TEST_F(PlayerProgram, CursorNearTheLeftEdgeIsPutBackToTheMiddle)
 {
-    startSmallGame();
+    startGame();
     xdriver::WindowInfo info = game_.x().windowInfo(window_);
     game_.x().movePointerTo(info.x + 30, info.y + 300);
 
