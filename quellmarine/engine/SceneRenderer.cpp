@@ -1,5 +1,7 @@
 #include "engine/SceneRenderer.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -52,8 +54,9 @@ SceneRenderer::SceneRenderer(FirstPersonPlayer* firstPersonPlayer, GpuLoader* gp
     verticalBlur1 = buildProgram<shaders::VerticalBlurShader>();
     horizontalBlur2 = buildProgram<shaders::HorizontalBlurShader>();
     verticalBlur2 = buildProgram<shaders::VerticalBlurShader>();
-    const float blurWidth = static_cast<float>(screenWidth / 4);
-    const float blurHeight = static_cast<float>(screenHeight / 4);
+    // A window under four pixels has a quarter of 0: one texel then, so that the step stays finite.
+    const float blurWidth = static_cast<float>(std::max(1, screenWidth / 4));
+    const float blurHeight = static_cast<float>(std::max(1, screenHeight / 4));
     for (shaders::HorizontalBlurShader* blur : {horizontalBlur1, horizontalBlur2}) {
         glUseProgram(blur->program);
         ShaderProgram::loadFloat(blur->targetWidthLocation, blurWidth);

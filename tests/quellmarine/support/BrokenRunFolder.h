@@ -1,0 +1,93 @@
+#pragma once
+// Whole-program table tests of broken run folders: each row changes a private copy of the run
+// folder (a configuration value, a res/ file, a missing folder), starts the game on an X server
+// of its own and checks how it ends: the console lines that name what was wrong, the exit
+// status, no signal, and that the lines came within the row's time limit (a stall fails).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/ProgramRunner.h"
+
+// How a row that plays ends the game once its lines are seen.
+enum class BrokenRunEnding {
+    Escape,    // the Escape key: ends at once
+    CloseBox,  // the window manager's close request: shuts down through the console pause
+};
+
+struct BrokenRunCase {
+    const char* name;
+    // Changes the private copy of the run folder before the game starts.
+    std::function<void(ProgramRunner&)> arrange;
+    // Whole console lines that must come, in this order (other lines may come between them).
+    std::vector<std::string> lines;
+    // 0: the game plays on, a frame is drawn and the row's ending closes it with status 0.
+    // Anything else: the game ends by itself with this status.
+    int status = 0;
+    // Seconds from the start until the lines are seen (and, for a refused start, the exit).
+    double timeLimit = 90;
+    BrokenRunEnding ending = BrokenRunEnding::Escape;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const BrokenRunCase& c)
+{
+    return out << c.name;
+}
+
+// The row's name as gtest shows it.
+inline std::string brokenRunCaseName(const ::testing::TestParamInfo<BrokenRunCase>& info)
+{
+    return info.param.name;
+}
+
+// The frames the test hook reports show that play goes on after the named lines.
+inline void runBrokenRunCase(const BrokenRunCase& c)
+{
+    using Clock = std::chrono::steady_clock;
+    ProgramRunner game;
+    c.arrange(game);
+    game.setEnv("QUELLMARINE_TEST_HOOK_REPORT", "1");
+    const Clock::time_point started = Clock::now();
+    ASSERT_TRUE(game.start()) << game.report();
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+
+    size_t from = 0;
+    for (const std::string& line : c.lines) {
+        const double left = c.timeLimit - elapsed();
+        ASSERT_TRUE(left > 0 && game.waitForLine(line, left))
+            << "no line \"" << line << "\" within " << c.timeLimit << " s\n"
+            << game.report();
+        const std::string& output = game.output();
+        const size_t at = output.find(line + "\n", from);
+        ASSERT_NE(at, std::string::npos) << "\"" << line << "\" came before the line above it\n" << game.report();
+        from = at + line.size() + 1;
+    }
+
+    if (c.status != 0) {
+        const double left = c.timeLimit - elapsed();
+        const int status = game.waitForExit(left > 1 ? left : 1);
+        EXPECT_EQ(game.terminationSignal(), 0) << game.report();
+        EXPECT_EQ(status, c.status) << game.report();
+        return;
+    }
+
+    // A reported frame: the game got past start-up and draws.
+    ASSERT_TRUE(game.waitForOutput("test hook: player ", 180)) << game.report();
+    const xdriver::WindowId window = game.waitForWindow(60);
+    ASSERT_NE(window, 0u) << game.report();
+    if (c.ending == BrokenRunEnding::CloseBox) {
+        game.x().requestClose(window);
+    } else {
+        game.x().focus(window);
+        game.x().keyDown("Escape");
+    }
+    const int status = game.waitForExit(180);
+    if (c.ending == BrokenRunEnding::Escape) {
+        game.x().keyUp("Escape");
+    }
+    EXPECT_EQ(game.terminationSignal(), 0) << game.report();
+    EXPECT_EQ(status, 0) << game.report();
+}
