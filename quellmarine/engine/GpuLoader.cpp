@@ -1,9 +1,10 @@
 #include "engine/GpuLoader.h"
 
-#include <FreeImage.h>
 #include <GL/glew.h>
 
+#include "engine/Log.h"
 #include "engine/Model.h"
+#include "engine/TextureImage.h"
 #include "game/Settings.h"
 
 uint32_t GpuLoader::createVao()
@@ -87,39 +88,16 @@ std::vector<ModelPart*> GpuLoader::loadModel(const Model* model)
 
 uint32_t GpuLoader::loadTexture(const std::string& name, bool greyscale)
 {
-    const std::string path = resourcePath(name);
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN) {
-        format = FreeImage_GetFIFFromFilename(path.c_str());
-    }
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const TextureImage image(resourcePath(name), greyscale, maxSize);
+    // The part still draws, with texture 0; the line tells the user why it looks wrong.
+    if (!image.pixels()) {
+        logLine(image.problem());
         return 0;
     }
-    FIBITMAP* image = FreeImage_Load(format, path.c_str(), 0);
-    if (!image) {
-        return 0;
-    }
-    // A 32-bit colour image is used as it is; `converted` then is the image itself and must
-    // not be released twice.
-    FIBITMAP* converted = image;
-    if (greyscale) {
-        converted = FreeImage_ConvertToGreyscale(image);
-    } else if (FreeImage_GetBPP(image) != 32) {
-        converted = FreeImage_ConvertTo32Bits(image);
-    }
-    auto release = [&]() {
-        if (converted && converted != image) {
-            FreeImage_Unload(converted);
-        }
-        FreeImage_Unload(image);
-    };
-    BYTE* pixels = converted ? FreeImage_GetBits(converted) : nullptr;
-    GLsizei width = converted ? static_cast<GLsizei>(FreeImage_GetWidth(converted)) : 0;
-    GLsizei height = converted ? static_cast<GLsizei>(FreeImage_GetHeight(converted)) : 0;
-    if (!pixels || width == 0 || height == 0) {
-        release();
-        return 0;
-    }
+    const GLsizei width = image.width();
+    const GLsizei height = image.height();
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -128,12 +106,11 @@ uint32_t GpuLoader::loadTexture(const std::string& name, bool greyscale)
     // Rows go up bottom first and colour pixels in the library's blue-green-red-alpha order,
     // though declared RGBA: the GUI swaps red and blue back where it matters.
     if (greyscale) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, image.pixels());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels());
     }
     glGenerateMipmap(GL_TEXTURE_2D);
-    release();
     textures.push_back(texture);
     return texture;
 }

@@ -27,7 +27,8 @@ public:
     // One new part per mesh of the model, in its order. Reads defaultNormalMap and
     // defaultAlphaMap, so those must be loaded first.
     std::vector<ModelPart*> loadModel(const Model* model);
-    // The texture of res/<name>, or 0 when the image cannot be read. Greyscale images become a
+    // The texture of res/<name>, or 0 (with a console line naming the file) when the image cannot
+    // be read or claims more than the driver's texture size. Greyscale images become a
     // single-channel GL_ALPHA8 texture; colour images keep the image library's blue-green-red
     // byte order and bottom-first rows. Leaves the texture bound to unit 0.
     uint32_t loadTexture(const std::string& name, bool greyscale);

@@ -78,21 +78,23 @@ void GLAPIENTRY glBindTexture(GLenum, GLuint) {}
 void GLAPIENTRY glTexParameteri(GLenum, GLenum, GLint) {}
 void GLAPIENTRY glTexParameterf(GLenum, GLenum, GLfloat) {}
 void GLAPIENTRY glPixelStorei(GLenum, GLint) {}
-// A limit as a common driver gives it, so that what is checked against it is checked here too;
+// Limits as a common driver gives them, so that what is checked against them is checked here too;
 // other queries leave the value as it was.
 void GLAPIENTRY glGetIntegerv(GLenum name, GLint* value)
 {
-    if (name == GL_MAX_TEXTURE_SIZE) {
+    if (name == GL_MAX_TEXTURE_SIZE || name == GL_MAX_CUBE_MAP_TEXTURE_SIZE) {
         *value = 16384;
     }
 }
-// Only the formats the game uploads: four bytes a pixel, rows packed (widths of 32-bit pixels
-// always meet the default alignment of 4).
-void GLAPIENTRY glTexImage2D(GLenum, GLint, GLint, GLsizei width, GLsizei height, GLint, GLenum, GLenum,
+// Only the formats the games upload, as unsigned bytes: one a pixel (GL_ALPHA) or four. Every row
+// but the last is padded to the default unpack alignment of 4, as GL reads them.
+void GLAPIENTRY glTexImage2D(GLenum, GLint, GLint, GLsizei width, GLsizei height, GLint, GLenum format, GLenum,
                              const void* pixels)
 {
     if (width > 0 && height > 0) {
-        nullgl::touch(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        const size_t row = static_cast<size_t>(width) * (format == GL_ALPHA ? 1 : 4);
+        const size_t pitch = (row + 3) / 4 * 4;
+        nullgl::touch(pixels, pitch * (static_cast<size_t>(height) - 1) + row);
     }
 }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ImageLimits.h"
 #include "graphics/Log.h"
 #include "graphics/MipChain.h"
 #include "graphics/Texture.h"

@@ -2,89 +2,15 @@
 
 #include <FreeImage.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "ImageLimits.h"
 #include "graphics/Log.h"
 #include "graphics/MipChain.h"
 #include "graphics/WorkAhead.h"
 
 std::map<std::string, Texture*>& textureCache = *new std::map<std::string, Texture*>();
 unsigned long texturePixelDecodes = 0;
-
-bool imageHeaderFitsTexture(int format, const std::string& path, int maxSize)
-{
-    FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
-    if (maxSize <= 0) {
-        return true;  // no context to ask, so no limit known
-    }
-    if (fif == FIF_GIF) {
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return gifFramesFitTexture(bytes.data(), bytes.size(), maxSize);
-    }
-    // A reader that cannot stop after the header leaves nothing to look at before decoding.
-    if (!FreeImage_FIFSupportsNoPixels(fif)) {
-        return true;
-    }
-    FIBITMAP* header = FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS);
-    if (!header) {
-        return true;  // the decoder will fail on it as well, and say so
-    }
-    unsigned width = FreeImage_GetWidth(header);
-    unsigned height = FreeImage_GetHeight(header);
-    FreeImage_Unload(header);
-    return width <= static_cast<unsigned>(maxSize) && height <= static_cast<unsigned>(maxSize);
-}
-
-bool gifFramesFitTexture(const unsigned char* bytes, size_t size, int maxSize)
-{
-    auto word = [bytes](size_t at) { return bytes[at] | (bytes[at + 1] << 8); };
-    auto fits = [maxSize](int width, int height) { return width <= maxSize && height <= maxSize; };
-    if (maxSize <= 0 || size < 13 || std::memcmp(bytes, "GIF", 3) != 0) {
-        return true;
-    }
-    if (!fits(word(6), word(8))) {
-        return false;
-    }
-    size_t at = 13;
-    if (bytes[10] & 0x80) {
-        at += 3u << ((bytes[10] & 7) + 1);  // the global colour table
-    }
-    // Data sub-blocks: a length byte each, a zero length ends them.
-    auto skipSubBlocks = [&] {
-        while (at < size && bytes[at] != 0) {
-            at += 1u + bytes[at];
-        }
-        at += 1;
-    };
-    while (at < size) {
-        const unsigned char block = bytes[at++];
-        if (block == 0x21) {  // an extension: its label, then its data
-            at += 1;
-            skipSubBlocks();
-        } else if (block == 0x2C) {  // a frame: its descriptor, colour table and image data
-            if (at + 9 > size) {
-                return true;
-            }
-            if (!fits(word(at + 4), word(at + 6))) {
-                return false;
-            }
-            const unsigned char flags = bytes[at + 8];
-            at += 9;
-            if (flags & 0x80) {
-                at += 3u << ((flags & 7) + 1);
-            }
-            at += 1;  // the code size
-            skipSubBlocks();
-        } else {
-            return true;  // the trailer, or bytes the decoder will judge
-        }
-    }
-    return true;
-}
 
 namespace {
 

@@ -32,18 +32,6 @@ public:
     static void deleteAll();
 };
 
-// Reads only the header of the image at path (of the given FreeImage format) and tells whether
-// the size it claims fits one texture of maxSize texels a side. Formats whose reader cannot stop
-// after the header, files whose header does not read, and a maxSize of 0 or less (no limit
-// known) pass: the decoder has the last word.
-bool imageHeaderFitsTexture(int format, const std::string& path, int maxSize);
-
-// The GIF reader cannot stop after the header and allocates each frame at the size its
-// descriptor claims, so a few bytes can ask for gigabytes. Walks the blocks of a GIF held in
-// memory and tells whether the logical screen and every frame fit maxSize a side. Bytes that are
-// not a GIF, or end early, pass with what was read: the decoder has the last word on them.
-bool gifFramesFitTexture(const unsigned char* bytes, size_t size, int maxSize);
-
 // How many images Texture::load has handed to the decoder, refused ones not counted; tells a
 // test whether an image was decoded at all.
 extern unsigned long texturePixelDecodes;

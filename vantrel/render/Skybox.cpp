@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include <FreeImage.h>
 
+#include "ImageLimits.h"
 #include "graphics/Log.h"
 #include "graphics/Shader.h"
 #include "graphics/WorkAhead.h"
@@ -41,19 +42,34 @@ const char* const kFacePaths[6] = {
     "Assets/skybox/skybox_far.png",
 };
 
-// A face as its upload needs it: whether the file's type was recognised, and its 32-bit pixels
-// (null when it did not decode).
+// A face as its upload needs it: whether the file's type was recognised, whether its header
+// claims more than a face may hold, and its 32-bit pixels (null when it did not decode).
 struct DecodedFace {
     bool recognised = false;
+    bool tooLarge = false;
     FIBITMAP* pixels = nullptr;
 };
 
-DecodedFace decodeFace(const std::string& path)
+GLint maxFaceSize()
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &maxSize);
+    return maxSize;
+}
+
+// Makes no GL call, so that it can run on any thread: the face size limit comes with it.
+DecodedFace decodeFace(const std::string& path, GLint maxSize)
 {
     DecodedFace face;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     face.recognised = format != FIF_UNKNOWN;
     if (!face.recognised) {
+        return face;
+    }
+    // A few bytes of file can claim gigabytes of pixels that the GL would refuse as a face anyway;
+    // the decoder would spend minutes on them first.
+    face.tooLarge = !imageHeaderFitsTexture(format, path, maxSize);
+    if (face.tooLarge) {
         return face;
     }
     FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
@@ -78,9 +94,10 @@ WorkAhead<DecodedFace>& facesAhead = *new WorkAhead<DecodedFace>(discardFace);
 
 void Skybox::decodeAhead()
 {
+    const GLint maxSize = maxFaceSize();
     for (const char* path : kFacePaths) {
         const std::string face(path);
-        facesAhead.queue(face, [face] { return decodeFace(face); });
+        facesAhead.queue(face, [face, maxSize] { return decodeFace(face, maxSize); });
     }
 }
 
@@ -146,9 +163,10 @@ void Skybox::loadFace(const std::string& path, int face)
 {
     DecodedFace decoded;
     if (!facesAhead.take(path, decoded)) {
-        decoded = decodeFace(path);
+        decoded = decodeFace(path, maxFaceSize());
     }
-    if (!decoded.recognised) {
+    // A face too large to hold is as useless as a missing one, and left out like it.
+    if (!decoded.recognised || decoded.tooLarge) {
         logInfo(path + " not found or unable to read!");
         return;
     }

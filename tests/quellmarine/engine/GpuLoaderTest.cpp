@@ -13,6 +13,7 @@
 #include "engine/ModelPart.h"
 #include "game/Settings.h"
 #include "support/GlContext.h"
+#include "support/ImageBytes.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -81,13 +82,14 @@ TEST_P(LoadTextureTest, UploadsOrGivesZero)
     GpuLoader loader;
     LogCapture log;
     GLuint texture = loader.loadTexture(c.file, c.greyscale);
-    EXPECT_EQ(log.text(), "") << "texture loading is silent";
     if (!c.loads) {
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"res/" + std::string(c.file) + " not found or unable to read!"});
         EXPECT_EQ(texture, 0u);
         EXPECT_TRUE(loader.textures.empty());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return;
     }
+    EXPECT_EQ(log.text(), "") << "a texture that loads is not reported";
     ASSERT_NE(texture, 0u);
     EXPECT_EQ(loader.textures, std::vector<uint32_t>{texture});
     GLint active = 0;
@@ -131,6 +133,65 @@ INSTANTIATE_TEST_SUITE_P(Images, LoadTextureTest,
                          [](const ::testing::TestParamInfo<TextureCase>& info) {
                              return std::string(info.param.label);
                          });
+
+// The image library allocates what a header claims before it finds the pixels missing: a 68-byte
+// PNG claiming 60000 x 60000 took 13 GB and 85 s. Such images are refused from their header, with
+// the size they claim, in colour and greyscale alike; texture 0 as for an unreadable image.
+TEST(GpuLoaderTest, ImagesClaimingMoreThanTheDriverHoldsAreRefusedFromTheirHeader)
+{
+    REQUIRE_COMPATIBILITY_GL_CONTEXT();
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    const std::string max = std::to_string(maxSize);
+    const uint32_t over = static_cast<uint32_t>(maxSize) + 1;
+    const std::string limit = " pixels, more than a texture can hold (" + max + " a side)!";
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"pyramid_skin.png", pngClaiming(60000, 60000), "res/pyramid_skin.png claims 60000 x 60000" + limit},
+        {"wide.png", pngClaiming(over, 1), "res/wide.png claims " + std::to_string(over) + " x 1" + limit},
+        {"high.png", pngClaiming(1, over), "res/high.png claims 1 x " + std::to_string(over) + limit},
+        // The type comes from the content: a GIF behind a .png name is read as a GIF.
+        {"gif_screen.png", gifWithFrame(61550, 14178, 1, 1), "res/gif_screen.png claims 61550 x 14178" + limit},
+        {"gif_frame.png", gifWithFrame(1, 1, 61550, 14178), "res/gif_frame.png claims 61550 x 14178" + limit},
+        // Within the limit, but decoded on its own the frame would still take its own size.
+        {"gif_spark.png", gifWithFrame(16, 8, 4000, 3000),
+         "res/gif_spark.png claims a 4000 x 3000 frame, larger than its 16 x 8 screen!"},
+        {"gif_wide.png", gifWithFrame(16, 8, 17, 8), "res/gif_wide.png claims a 17 x 8 frame, larger than its 16 x 8 screen!"},
+    };
+    ResFolder res;
+    for (const Case& c : cases) {
+        res.write(c.file, c.bytes);
+    }
+    GpuLoader loader;
+    for (const Case& c : cases) {
+        for (bool greyscale : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (greyscale ? " in greyscale" : " in colour"));
+            LogCapture log;
+            EXPECT_EQ(loader.loadTexture(c.file, greyscale), 0u);
+            EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+        }
+    }
+    EXPECT_TRUE(loader.textures.empty());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // At the limit, and with frames that fit their screen, images load as before.
+    writeImage(res, "edge.png", FIF_PNG, 24, maxSize, 1, {10, 20, 30, 255}, {10, 20, 30, 255});
+    res.write("gif_fits.png", gifWithFrame(2, 2, 1, 1));
+    for (const char* file : {"edge.png", "gif_fits.png"}) {
+        SCOPED_TRACE(file);
+        LogCapture log;
+        EXPECT_NE(loader.loadTexture(file, false), 0u);
+        EXPECT_EQ(log.text(), "");
+    }
+    EXPECT_EQ(levelParameter(loader.textures.at(0), 0, GL_TEXTURE_WIDTH), maxSize);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    loader.cleanUp();
+}
 
 TEST(GpuLoaderTest, ResourcePathPutsTheNameUnderRes)
 {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ImageBytes.h"
+
 struct Rgb {
     uint8_t r, g, b;
 };
@@ -94,19 +96,3 @@ public:
 private:
     std::string path_;
 };
-
-inline std::string littleEndian16(int value)
-{
-    return std::string{static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff)};
-}
-
-// A GIF89a of one frame whose screen and frame claim the given sizes: a two-colour table, a
-// graphic control extension, the frame's descriptor and a scrap of image data. The frame starts
-// at byte 19, behind the colour table.
-inline std::string gifWithFrame(int screenWidth, int screenHeight, int frameWidth, int frameHeight)
-{
-    return "GIF89a" + littleEndian16(screenWidth) + littleEndian16(screenHeight) + std::string("\x80\0\0", 3) +
-           std::string("\0\0\0\xff\xff\xff", 6) + std::string("\x21\xf9\x04\0\x0a\0\0\0", 8) + "\x2c" +
-           std::string(4, '\0') + littleEndian16(frameWidth) + littleEndian16(frameHeight) +
-           std::string("\0\x02\x02\x4c\x01\0\x3b", 7);
-}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageLimits.h"
 #include "graphics/Texture.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
@@ -25,38 +26,6 @@ GLint boundTexture2D()
     GLint name = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
     return name;
-}
-
-uint32_t crc32(const std::string& bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (char c : bytes) {
-        crc ^= static_cast<uint8_t>(c);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-std::string bigEndian32(uint32_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-            static_cast<char>(value)};
-}
-
-std::string pngChunk(const std::string& type, const std::string& data)
-{
-    return bigEndian32(static_cast<uint32_t>(data.size())) + type + data + bigEndian32(crc32(type + data));
-}
-
-// A PNG of a few dozen bytes whose header claims the given size in 8-bit RGBA: a valid header,
-// a scrap of compressed data and the end mark, but nowhere near the pixels it announces.
-std::string pngClaiming(uint32_t width, uint32_t height)
-{
-    std::string header = bigEndian32(width) + bigEndian32(height) + std::string("\x08\x06\0\0\0", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
-           pngChunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + pngChunk("IEND", "");
 }
 
 GLint activeUnit()
@@ -142,6 +111,10 @@ TEST(Texture, GifFitsWhenItsScreenAndEveryFrameFit)
         {"1 x 1", small, true},
         {"frames at the limit", gifWithFrame(max, max, max, max), true},
         {"frame too wide behind a small screen", gifWithFrame(1, 1, max + 1, 1), false},
+        {"frame as large as its screen", gifWithFrame(300, 200, 300, 200), true},
+        {"frame wider than its screen", gifWithFrame(300, 200, 301, 200), false},
+        {"frame higher than its screen", gifWithFrame(300, 200, 300, 201), false},
+        {"second frame larger than its screen", small.substr(0, small.size() - 1) + gifWithFrame(1, 1, 2, 2).substr(19), false},
         {"frame too high", gifWithFrame(1, 1, 1, 61550), false},
         {"screen too wide", gifWithFrame(max + 1, 1, 1, 1), false},
         {"second frame too large", small.substr(0, small.size() - 1) + gifWithFrame(1, 1, 1, max + 1).substr(19), false},
@@ -174,6 +147,7 @@ TEST(Texture, ImageClaimingMoreThanTheGlHoldsIsRefusedBeforeDecodingEveryTime)
         {"too high png", folder.write("high.png", pngClaiming(1, over))},
         {"too wide ppm", folder.write("wide.ppm", "P6\n" + std::to_string(over) + " 2\n255\n")},
         {"gif frame of 61550 x 14178", folder.write("fire.gif", gifWithFrame(1, 1, 61550, 14178))},
+        {"gif frame of 4000 x 4000 on a 1 x 1 screen", folder.write("spark.gif", gifWithFrame(1, 1, 4000, 4000))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

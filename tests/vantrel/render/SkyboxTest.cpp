@@ -10,6 +10,7 @@
 #include "game/Camera.h"
 #include "render/Skybox.h"
 #include "support/GlContext.h"
+#include "support/ImageBytes.h"
 #include "support/LogCapture.h"
 #include "RenderFixtures.h"
 
@@ -179,6 +180,56 @@ TEST_F(SkyboxTest, FacesDecodedAheadGiveTheSameLinesAndFaces)
     EXPECT_EQ(texels[2], kFaceColours[5].b);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glDeleteTextures(1, &sky->cubemapTexture);
+}
+
+// The image library would allocate what the header claims before it finds the pixels missing;
+// a face of 60000 x 60000 took minutes and gigabytes. Refused from the header, the face is
+// reported and left out like a missing one, whether decoded ahead or not.
+TEST_F(SkyboxTest, FaceClaimingMoreThanACubeMapHoldsIsReportedAndSkipped)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    const uint32_t over = static_cast<uint32_t>(maxSize) + 1;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"one texel too wide", pngClaiming(over, 8)},
+        {"one texel too high", pngClaiming(8, over)},
+        {"a gif frame larger than its screen", gifWithFrame(8, 8, 4000, 4000)},
+    };
+    for (const Case& c : cases) {
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (ahead ? ", decoded ahead" : ""));
+            writeFaces();
+            folder.write("Assets/skybox/skybox_near.png", c.bytes);
+            LogCapture log;
+            std::unique_ptr<Skybox> sky;
+            {
+                WorkingDirectory inFolder(folder.path());
+                if (ahead) {
+                    Skybox::decodeAhead();
+                }
+                sky = std::make_unique<Skybox>();
+                Skybox::dropDecodedAhead();
+            }
+            EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                       "Assets/skybox/skybox_near.png not found or unable to read!",
+                                       "Skybox in memory!",
+                                   }));
+            glBindTexture(GL_TEXTURE_CUBE_MAP, sky->cubemapTexture);
+            const GLint widths[6] = {8, 8, 8, 8, 0, 8};
+            for (int i = 0; i < 6; ++i) {
+                GLint width = -1;
+                glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_TEXTURE_WIDTH, &width);
+                EXPECT_EQ(width, widths[i]) << "face " << i;
+            }
+            glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+            glDeleteTextures(1, &sky->cubemapTexture);
+        }
+    }
 }
 
 TEST_F(SkyboxTest, FaceListConstructorBuildsNothing)
