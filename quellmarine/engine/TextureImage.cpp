@@ -8,8 +8,8 @@ std::string describeRefusal(const std::string& path, const ImageSizeClaim& claim
 {
     const std::string size = std::to_string(claim.width) + " x " + std::to_string(claim.height);
     if (claim.verdict == ImageSizeClaim::FrameLargerThanScreen) {
-        return path + " claims a " + size + " frame, larger than its " + std::to_string(claim.screenWidth) + " x " +
-               std::to_string(claim.screenHeight) + " screen!";
+        return path + " claims a frame of " + size + " pixels, larger than its screen of " +
+               std::to_string(claim.screenWidth) + " x " + std::to_string(claim.screenHeight) + "!";
     }
     return path + " claims " + size + " pixels, more than a texture can hold (" + std::to_string(maxSize) +
            " a side)!";

@@ -76,6 +76,12 @@ TEST_P(LoadTextureTest, UploadsOrGivesZero)
     EXPECT_TRUE(FreeImage_Save(FIF_PNG, deep, (res.root() + "/res/grey16.png").c_str(), 0));
     FreeImage_Unload(deep);
     res.write("broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\x01'));
+    // A sound image cut in half, and one whose compressed pixels are overwritten behind its header.
+    writeImage(res, "whole.png", FIF_PNG, 24, 64, 64, {10, 20, 30, 255}, {200, 100, 50, 255});
+    const std::string whole = res.read("whole.png");
+    ASSERT_GT(whole.size(), 100u);
+    res.write("truncated.png", whole.substr(0, whole.size() / 2));
+    res.write("corrupt.png", whole.substr(0, 41) + std::string(whole.size() - 41, '\x5a'));
     res.write("empty.png", "");
     res.write("notes.txt", "not an image at all\n");
 
@@ -127,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Images, LoadTextureTest,
                              TextureCase{"MissingGreyscale", "missing.png", true, false, 0, {}},
                              TextureCase{"Undecodable", "broken.png", false, false, 0, {}},
                              TextureCase{"UndecodableGreyscale", "broken.png", true, false, 0, {}},
+                             TextureCase{"Truncated", "truncated.png", false, false, 0, {}},
+                             TextureCase{"Corrupt", "corrupt.png", false, false, 0, {}},
+                             TextureCase{"CorruptGreyscale", "corrupt.png", true, false, 0, {}},
                              TextureCase{"Empty", "empty.png", false, false, 0, {}},
                              TextureCase{"NotAnImage", "notes.txt", false, false, 0, {}},
                              TextureCase{"Folder", "", false, false, 0, {}}),
@@ -160,8 +169,9 @@ TEST(GpuLoaderTest, ImagesClaimingMoreThanTheDriverHoldsAreRefusedFromTheirHeade
         {"gif_frame.png", gifWithFrame(1, 1, 61550, 14178), "res/gif_frame.png claims 61550 x 14178" + limit},
         // Within the limit, but decoded on its own the frame would still take its own size.
         {"gif_spark.png", gifWithFrame(16, 8, 4000, 3000),
-         "res/gif_spark.png claims a 4000 x 3000 frame, larger than its 16 x 8 screen!"},
-        {"gif_wide.png", gifWithFrame(16, 8, 17, 8), "res/gif_wide.png claims a 17 x 8 frame, larger than its 16 x 8 screen!"},
+         "res/gif_spark.png claims a frame of 4000 x 3000 pixels, larger than its screen of 16 x 8!"},
+        {"gif_wide.png", gifWithFrame(16, 8, 17, 8),
+         "res/gif_wide.png claims a frame of 17 x 8 pixels, larger than its screen of 16 x 8!"},
     };
     ResFolder res;
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,13 @@ public:
         std::ofstream out(file, std::ios::binary);
         out << content;
         ASSERT_TRUE(out.good()) << file;
+    }
+
+    // The bytes of res/<name>; empty when it cannot be read.
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(std::filesystem::path(root_) / "res" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
 private:
