@@ -253,11 +253,11 @@ void FontFile::loadGlyphs(int32_t atlasWidth)
         logLine(where() + "the file ends before its character lines");
         return;
     }
-    int32_t promised = -1;
+    int32_t promised = -1;  // kept when the line has no count
     if (lineKind_ != "chars") {
         skipLine("not understood as the \"chars\" line");
-    } else if (!readInt("count", promised)) {
-        promised = -1;
+    } else {
+        readInt("count", promised);
     }
     int32_t characterLines = 0;
     while (processNextLine()) {
