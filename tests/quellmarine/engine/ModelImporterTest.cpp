@@ -324,6 +324,11 @@ struct LibraryCase {
     std::vector<std::string> details;
 };
 
+void PrintTo(const LibraryCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class MaterialLibraryTest : public ::testing::TestWithParam<LibraryCase> {};
 
 TEST_P(MaterialLibraryTest, IsNamedWithTheImportersReasons)

@@ -101,6 +101,11 @@ struct GlyphCase {
     const char* logged;  // part of a console line, or "" for none
 };
 
+void PrintTo(const GlyphCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FontGlyphLines : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(FontGlyphLines, AreReadOrSkippedWithAClearLine)
@@ -274,6 +279,11 @@ struct FileShape {
     bool glyphMade;     // of the character 'a'
     const char* lines;  // the whole console output
 };
+
+void PrintTo(const FileShape& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FontFileShapes : public ::testing::TestWithParam<FileShape> {};
 
