@@ -1,10 +1,16 @@
 #include "engine/ModelImporter.h"
 
+#include <assimp/DefaultIOSystem.h>
+#include <assimp/DefaultLogger.hpp>
+#include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
+#include <assimp/Logger.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <glm/common.hpp>
 
@@ -122,6 +128,113 @@ int32_t textureIndex(const aiMaterial& material, aiTextureType type, std::vector
     return static_cast<int32_t>(names.size() - 1);
 }
 
+// Collects the importer's warnings and errors while one read lasts: the only place where it
+// says why a material library gave nothing, since a model without its materials still reads.
+class ImportReports : public Assimp::Logger {
+public:
+    explicit ImportReports(std::vector<std::string>& reports) : reports_(reports) {}
+    bool attachStream(Assimp::LogStream*, unsigned int) override { return false; }
+    bool detachStream(Assimp::LogStream*, unsigned int) override { return false; }
+
+private:
+    void OnVerboseDebug(const char*) override {}
+    void OnDebug(const char*) override {}
+    void OnInfo(const char*) override {}
+    void OnWarn(const char* message) override { reports_.push_back(message); }
+    void OnError(const char* message) override { reports_.push_back(message); }
+
+    std::vector<std::string>& reports_;
+};
+
+// The importer's logger is process-wide; ours is in place only for one read.
+class ReportsDuringRead {
+public:
+    explicit ReportsDuringRead(std::vector<std::string>& reports)
+    {
+        Assimp::DefaultLogger::set(new ImportReports(reports));
+    }
+    ~ReportsDuringRead() { Assimp::DefaultLogger::kill(); }
+    ReportsDuringRead(const ReportsDuringRead&) = delete;
+    ReportsDuringRead& operator=(const ReportsDuringRead&) = delete;
+};
+
+// Hands the importer's file requests on and notes every other file than the model it asks for:
+// the material libraries. It can also refuse them, which tells whether a library is what the
+// importer could not read.
+class LibraryWatch : public Assimp::IOSystem {
+public:
+    LibraryWatch(Assimp::IOSystem& files, const std::string& modelPath, bool librariesReadable)
+        : files_(files), modelPath_(modelPath), librariesReadable_(librariesReadable)
+    {
+    }
+
+    bool Exists(const char* path) const override
+    {
+        return (isModel(path) || librariesReadable_) && files_.Exists(path);
+    }
+    char getOsSeparator() const override { return files_.getOsSeparator(); }
+    Assimp::IOStream* Open(const char* path, const char* mode) override
+    {
+        if (!isModel(path)) {
+            const std::string library(path ? path : "");
+            if (std::find(libraries_.begin(), libraries_.end(), library) == libraries_.end()) {
+                libraries_.push_back(library);
+            }
+            if (!librariesReadable_) {
+                return nullptr;
+            }
+        }
+        return files_.Open(path, mode);
+    }
+    void Close(Assimp::IOStream* stream) override { files_.Close(stream); }
+    bool ComparePaths(const char* one, const char* second) const override { return files_.ComparePaths(one, second); }
+
+    // In the order the importer first asked for them, whether it found them or not.
+    const std::vector<std::string>& libraries() const { return libraries_; }
+
+private:
+    bool isModel(const char* path) const { return path && modelPath_ == path; }
+
+    Assimp::IOSystem& files_;
+    const std::string modelPath_;
+    const bool librariesReadable_;
+    std::vector<std::string> libraries_;
+};
+
+// The reports that concern the material library: its file, its materials, its lines.
+bool aboutMaterials(const std::string& report)
+{
+    std::string lower(report);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("material") != std::string::npos || lower.find("mtl") != std::string::npos ||
+           lower.find("illumination") != std::string::npos;
+}
+
+// A library line, then the importer's reasons, each once and shown as the console can show it.
+std::vector<std::string> libraryLines(const std::string& library, const std::vector<std::string>& reasons)
+{
+    std::vector<std::string> lines{"Couldn't read material library " + escapedForConsole(library) + "!"};
+    for (const std::string& reason : reasons) {
+        std::string shown = escapedForConsole(reason.substr(0, reason.find_last_not_of("\r\n") + 1));
+        if (std::find(lines.begin(), lines.end(), shown) == lines.end()) {
+            lines.push_back(shown);
+        }
+    }
+    return lines;
+}
+
+// A read with our logger and file watch in place. The scene, if any, lives as long as `importer`.
+const aiScene* watchedRead(Assimp::Importer& importer, LibraryWatch& watch, const std::string& path,
+                           std::vector<std::string>& reports)
+{
+    ReportsDuringRead during(reports);
+    importer.SetIOHandler(&watch);
+    const aiScene* scene = importer.ReadFile(path, importFlags);
+    importer.SetIOHandler(nullptr);  // hands it back instead of deleting it
+    return scene;
+}
+
 }  // namespace
 
 ImportResult buildModel(const aiScene& scene, const std::string& path)
@@ -210,20 +323,41 @@ ImportResult buildModel(const aiScene& scene, const std::string& path)
 
 ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
 {
+    Assimp::DefaultIOSystem diskFiles;
+    Assimp::IOSystem& source = files ? *files : diskFiles;
     Assimp::Importer importer;
-    if (files) {
-        importer.SetIOHandler(files);
-    }
+    LibraryWatch watch(source, path, true);
+    std::vector<std::string> reports;
+    const aiScene* scene = watchedRead(importer, watch, path, reports);
+
     ImportResult result;
-    const aiScene* scene = importer.ReadFile(path, importFlags);
     if (scene) {
         result = buildModel(*scene, path);
-    } else {
-        result.failure = ImportFailure::Unreadable;
-        result.message = "Couldn't load model " + path + "!";
+        // The model reads without what its library lacks (untextured, or black where the
+        // library's colour is missing), so the library is named even when the model is fine.
+        std::vector<std::string> reasons;
+        std::copy_if(reports.begin(), reports.end(), std::back_inserter(reasons), aboutMaterials);
+        if (!reasons.empty() && !watch.libraries().empty()) {
+            result.details = libraryLines(watch.libraries().front(), reasons);
+        }
+        return result;
     }
-    if (files) {
-        importer.SetIOHandler(nullptr);  // hands it back instead of deleting it
+
+    result.failure = ImportFailure::Unreadable;
+    result.message = "Couldn't load model " + path + "!";
+    if (!source.Exists(path.c_str())) {
+        // Started from another folder, every relative path misses.
+        result.details.push_back(workingDirectoryLine());
+    } else if (!watch.libraries().empty()) {
+        // The library is to blame when the model reads without it; the importer's reason is the
+        // one it gave with the library.
+        const std::string reason = importer.GetErrorString();
+        Assimp::Importer withoutLibraries;
+        LibraryWatch refusing(source, path, false);
+        std::vector<std::string> ignored;
+        if (watchedRead(withoutLibraries, refusing, path, ignored)) {
+            result.details = libraryLines(watch.libraries().back(), {reason});
+        }
     }
     return result;
 }
@@ -232,9 +366,15 @@ Model* importObj(const std::string& name)
 {
     const ImportResult result = readObj(resourcePath(name) + ".obj");
     if (result.model) {
+        for (const std::string& line : result.details) {
+            logLine(line);
+        }
         return result.model;
     }
     logLine(result.message);
+    for (const std::string& line : result.details) {
+        logLine(line);
+    }
     if (result.failure == ImportFailure::Unreadable) {
         runtime::pause();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Model.h"
 
@@ -22,6 +23,9 @@ struct ImportResult {
     Model* model = nullptr;  // the caller's; null on failure
     ImportFailure failure = ImportFailure::None;
     std::string message;  // the console line for the failure
+    // Console lines that say more, with or without a model: a material library the importer
+    // could not read whole and its reasons, or the folder a missing model was looked for in.
+    std::vector<std::string> details;
 };
 
 // Reads the model at `path` and builds it. Nothing is printed but the lines for refused texture
@@ -34,7 +38,8 @@ ImportResult buildModel(const aiScene& scene, const std::string& path);
 
 // The game's import of res/<name>.obj. A file that cannot be read prints its line, waits for a
 // key in the console and ends the program with -1; a broken mesh prints its line and ends it
-// with -1 at once.
+// with -1 at once. The detail lines are printed after the failure's line, or before the model
+// is handed back.
 Model* importObj(const std::string& name);
 
 // Whether a texture name from a material library stays inside res/: no absolute path, no ".."

@@ -93,6 +93,7 @@ void FontFile::openFile()
     if (!file->is_open()) {
         delete file;
         logLine("Loading font-file " + fontPath(name) + " failed!");
+        logLine(workingDirectoryLine());
         runtime::pause();
         endProcess(-1);
     }
@@ -119,7 +120,9 @@ bool FontFile::processNextLine()
     bool first = true;
     for (const std::string& piece : splitAt(line, ' ')) {
         if (first) {
-            lineKind_ = piece;
+            // Without the line end of a file written on Windows or a stray tab, so that a
+            // blank line reads as blank.
+            lineKind_ = piece.substr(0, piece.find_last_not_of("\r\t") + 1);
             first = false;
         }
         std::vector<std::string> parts = splitAt(piece, '=');
@@ -237,15 +240,38 @@ bool FontFile::loadLineSizes(int32_t& atlasWidth)
 
 void FontFile::loadGlyphs(int32_t atlasWidth)
 {
-    // The page and chars lines.
-    processNextLine();
-    processNextLine();
+    // The page and chars lines are not read; one that is something else is only named. The
+    // chars line's count tells a file cut short at a line end from a whole one.
+    if (!processNextLine()) {
+        logLine(where() + "the file ends before its character lines");
+        return;
+    }
+    if (lineKind_ != "page") {
+        skipLine("not understood as the \"page\" line");
+    }
+    if (!processNextLine()) {
+        logLine(where() + "the file ends before its character lines");
+        return;
+    }
+    int32_t promised = -1;  // kept when the line has no count
+    if (lineKind_ != "chars") {
+        skipLine("not understood as the \"chars\" line");
+    } else {
+        readInt("count", promised);
+    }
+    int32_t characterLines = 0;
     while (processNextLine()) {
+        // Blank lines and kerning pairs carry nothing the layout uses.
+        if (lineKind_.empty() || lineKind_ == "kerning" || lineKind_ == "kernings") {
+            continue;
+        }
+        ++characterLines;
         if (values.find("id") == values.end()) {
+            skipLine(lineKind_ == "char" ? "\"id\" needs a whole number" : "not understood");
             continue;
         }
         if (lineKind_ != "char") {
-            skipLine("\"" + lineKind_ + "\" is not a character line");
+            skipLine("\"" + escapedForConsole(lineKind_) + "\" is not a character line");
             continue;
         }
         Glyph* glyph = loadGlyph(atlasWidth);
@@ -261,6 +287,19 @@ void FontFile::loadGlyphs(int32_t atlasWidth)
             glyphs[character] = glyph;
         }
     }
+    if (characterLines < promised) {
+        logLine(where() + "the file ends after " + std::to_string(characterLines) + " of the " +
+                std::to_string(promised) + " characters its \"chars\" line counts");
+    }
+}
+
+std::string FontFile::describeCharacter(int32_t id)
+{
+    std::string text = "character " + std::to_string(id);
+    if (id > ' ' && id < 0x7f) {
+        text += std::string(" ('") + static_cast<char>(id) + "')";
+    }
+    return text;
 }
 
 Glyph* FontFile::loadGlyph(int32_t atlasWidth)
@@ -287,6 +326,18 @@ Glyph* FontFile::loadGlyph(int32_t atlasWidth)
     }
     if (id < 0 || id > 255) {
         skipLine("character id " + std::to_string(id) + " is outside 0 to 255");
+        return nullptr;
+    }
+    // A rectangle beyond the atlas would draw whatever the texture's edge or repeat gives. Summed
+    // in 64 bits: a width near the 32-bit limit must not wrap round into the atlas.
+    const int64_t right = int64_t(numbers[1]) + numbers[3];
+    const int64_t bottom = int64_t(numbers[2]) + numbers[4];
+    if (numbers[1] < 0 || numbers[2] < 0 || numbers[3] < 0 || numbers[4] < 0 || right > atlasWidth ||
+        bottom > atlasWidth) {
+        skipLine(describeCharacter(id) + " lies outside the " + std::to_string(atlasWidth) + " x " +
+                 std::to_string(atlasWidth) + " atlas (x=" + std::to_string(numbers[1]) + " y=" +
+                 std::to_string(numbers[2]) + " width=" + std::to_string(numbers[3]) + " height=" +
+                 std::to_string(numbers[4]) + ")");
         return nullptr;
     }
     const double w = width - paddingWidth + 2 * d;

@@ -61,6 +61,8 @@ private:
     // Reports a line of the file that is left out.
     void skipLine(const std::string& reason);
     std::string where() const;
+    // "character 48 ('0')", the character itself only when it can be shown.
+    static std::string describeCharacter(int32_t id);
 
     std::string failure_;
     std::string lineKind_;  // the first piece of the line being read: "info", "char", ...

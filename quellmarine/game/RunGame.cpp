@@ -74,6 +74,13 @@ void castShadows(Model* model)
     }
 }
 
+void reportModelWithoutMesh(const Model& model, const std::string& name)
+{
+    if (model.meshes.empty()) {
+        logLine("Model " + name + " has no mesh!");
+    }
+}
+
 // True when R is down and was not when last read.
 bool restartPressed(GameState& state)
 {
@@ -196,10 +203,13 @@ void startUp(GameState& state)
 
     enemyAccuracy = state.configuration.enemyAccuracy;
 
-    // "pyramid" and "powerup_godmode" models.
+    // "pyramid" and "powerup_godmode" models. Without a mesh the enemies and power-ups still take
+    // their places and act, only unseen: the line says why.
     state.pyramidParts = loadModel(state, "pyramid", state.pyramidModel);
+    reportModelWithoutMesh(*state.pyramidModel, "pyramid");
     castShadows(state.pyramidModel);
     state.powerUpParts = loadModel(state, "powerup_godmode", state.powerUpModel);
+    reportModelWithoutMesh(*state.powerUpModel, "powerup_godmode");
 
     // The player and its body.
     state.player = new FirstPersonPlayer(0.0f, 180.0f, 0.0f, state.physics);

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Log.h"
+#include "engine/ResourcePath.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -50,6 +51,7 @@ GLuint compileShaderFile(const std::string& path, GLenum type)
     std::ifstream file(path);
     if (!file.is_open()) {
         logLine("Loading shader-file " + path + " failed!");
+        logLine(workingDirectoryLine());
         failAfterPause();
     }
     std::stringstream contents;

@@ -30,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream in(input);
     auto* file = new fontRendering::FontFile(in, "Fuzz");
     fontRendering::BitmapFont font(1, file);
+    // The lines about skipped lines reach the console: no byte of the file may garble them.
+    for (char c : silence.sink.str()) {
+        if ((c < 0x20 && c != '\n') || c >= 0x7f) {
+            __builtin_trap();
+        }
+    }
 
     const std::string firstLine = input.substr(0, std::min<size_t>(input.find('\n'), 200));
     const std::string texts[] = {firstLine, "10", "GAME OVER", "YOU WIN", "", " a  b ", "\xff\x01 ~"};

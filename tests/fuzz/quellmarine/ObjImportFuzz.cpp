@@ -119,6 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     MemoryFiles files(obj, mtl);
     ModelImporter::ImportResult result = ModelImporter::readObj("model.obj", &files);
+    // Detail lines reach the console: a library line first, and no byte that would garble it.
+    if (!result.details.empty()) {
+        require(result.details[0].rfind("Couldn't read material library ", 0) == 0 ||
+                result.details[0].rfind("(working directory: ", 0) == 0);
+    }
+    for (const std::string& line : result.details) {
+        for (char c : line) {
+            require(c >= 0x20 && c < 0x7f);
+        }
+    }
     if (result.model) {
         require(result.failure == ModelImporter::ImportFailure::None);
         checkModel(*result.model);

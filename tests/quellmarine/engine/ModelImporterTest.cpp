@@ -245,7 +245,10 @@ TEST(ModelImporterTest, MissingModelPrintsWaitsAndExitsWithMinusOne)
     ResFolder res;
     ChildResult child = runInChild([] { ModelImporter::importObj("laser"); });
     EXPECT_EQ(child.status, 255);
-    EXPECT_EQ(child.output, "Couldn't load model res/laser.obj!\nPress any key to continue . . . \n");
+    // Where it looked: a game started from another folder misses every file.
+    EXPECT_EQ(child.output, "Couldn't load model res/laser.obj!\n(working directory: " +
+                                std::filesystem::canonical(res.root()).string() +
+                                ")\nPress any key to continue . . . \n");
 }
 
 TEST(ModelImporterTest, MeshWithoutNormalsExitsAtOnceWithoutWaiting)
@@ -304,6 +307,122 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Points", "v 0 0 0\nv 1 0 0\nv 0 1 0\no A\np 1 2 3\n", ImportFailure::BadMesh,
                     "Mesh res/bad.obj has no normals!"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+
+// A model that names its material library, and what becomes of it when the library is whole,
+// cut short, garbled or missing: the library is named with the importer's own reasons, whether
+// the model still reads (without the library's materials) or not.
+const char* const stoneModel = "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n"
+                               "o A\nusemtl Stone\nf 1/1/1 2/1/1 3/1/1\no B\nusemtl Metal\nf 1/1/1 2/1/1 3/1/1\n";
+const char* const stoneAndMetal = "newmtl Stone\nKd 0.1 0.2 0.3\nmap_Kd stone.png\nnewmtl Metal\nKd 1 1 1\n";
+const char* const libraryLine = "Couldn't read material library res/lib.mtl!";
+
+struct LibraryCase {
+    const char* label;
+    const char* obj;
+    const char* mtl;  // null: no library file
+    bool modelRead;
+    std::vector<std::string> details;
+};
+
+void PrintTo(const LibraryCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class MaterialLibraryTest : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(MaterialLibraryTest, IsNamedWithTheImportersReasons)
+{
+    const LibraryCase& c = GetParam();
+    ResFolder res;
+    res.write("lib.obj", c.obj);
+    if (c.mtl) {
+        res.write("lib.mtl", c.mtl);
+    }
+    LogCapture log;
+    ImportResult result = ModelImporter::readObj("res/lib.obj");
+    EXPECT_EQ(result.model != nullptr, c.modelRead);
+    if (c.modelRead) {
+        EXPECT_EQ(result.failure, ImportFailure::None);
+    } else {
+        EXPECT_EQ(result.failure, ImportFailure::Unreadable);
+        EXPECT_EQ(result.message, "Couldn't load model res/lib.obj!");
+    }
+    EXPECT_EQ(result.details, c.details);
+    EXPECT_EQ(log.text(), "") << "the caller prints the lines";
+    delete result.model;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, MaterialLibraryTest,
+    ::testing::Values(
+        LibraryCase{"Whole", stoneModel, stoneAndMetal, true, {}},
+        LibraryCase{"NoneNamed", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\n", nullptr,
+                    true, {}},
+        // The importer's complaints about the model itself are not the library's.
+        LibraryCase{"ComplaintAboutTheModelOnly",
+                    "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nusemtl Stone\n"
+                    "f 1/1/1 2/1/1 3/1/1/7\n",
+                    stoneAndMetal, true, {}},
+        // Cut at a material's end: the model reads, its second part without a material.
+        LibraryCase{"CutBeforeAMaterial",
+                    stoneModel,
+                    "newmtl Stone\nKd 0.1 0.2 0.3\n",
+                    true,
+                    {libraryLine, "OBJ: failed to locate material Metal, creating new material"}},
+        LibraryCase{"GarbledMaterialName",
+                    stoneModel,
+                    "newmtl St\x01one\nKd 0.1 0.2 0.3\nnewmtl Metal\n",
+                    true,
+                    {libraryLine, "OBJ: failed to locate material Stone, creating new material"}},
+        LibraryCase{"Missing",
+                    stoneModel,
+                    nullptr,
+                    true,
+                    {libraryLine, "OBJ: Unable to locate material file lib.mtl",
+                     "OBJ: Unable to locate fallback material file res/lib.mtl",
+                     "OBJ: failed to locate material Stone, creating new material",
+                     "OBJ: failed to locate material Metal, creating new material"}},
+        // Cut inside a colour: the importer refuses the whole model, and says why.
+        LibraryCase{"CutInsideANumber",
+                    stoneModel,
+                    "newmtl Stone\nKd 0.1 0.2",
+                    false,
+                    {libraryLine, "Cannot parse string \"\" as a real number: does not start with digit or decimal "
+                                  "point followed by digit."}},
+        // A model the importer refuses for a line of its own: the library is not blamed.
+        LibraryCase{"ModelRefusedForItsOwnLine",
+                    "mtllib lib.mtl\nvn 0 0 x\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\no A\nusemtl Stone\n"
+                    "f 1/1/1 2/1/1 3/1/1\n",
+                    stoneAndMetal, false, {}}),
+    [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.label); });
+
+// The game's import prints the library's lines and goes on with the model.
+TEST(ModelImporterTest, ImportPrintsTheLibrarysLinesAndHandsBackTheModel)
+{
+    ResFolder res;
+    res.write("lib.obj", stoneModel);
+    res.write("lib.mtl", "newmtl Stone\n");
+    LogCapture log;
+    Model* model = ModelImporter::importObj("lib");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->meshes.size(), 2u);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{libraryLine, "OBJ: failed to locate material Metal, creating new material"}));
+    delete model;
+}
+
+TEST(ModelImporterTest, ALibraryThatStopsTheImportIsNamedAfterTheModelsLine)
+{
+    ResFolder res;
+    res.write("level.obj", stoneModel);
+    res.write("lib.mtl", "newmtl Stone\nKs 0.2 0.");
+    ChildResult child = runInChild([] { ModelImporter::importObj("level"); });
+    EXPECT_EQ(child.status, 255);
+    EXPECT_EQ(child.output, "Couldn't load model res/level.obj!\nCouldn't read material library res/lib.mtl!\n"
+                            "Cannot parse string \"\" as a real number: does not start with digit or decimal point "
+                            "followed by digit.\nPress any key to continue . . . \n");
+}
 
 // A scene built by hand, to set corner counts and stray corners exactly.
 struct HandScene {

@@ -40,7 +40,7 @@ private:
 const char* const header = "info face=\"Test\" size=64 padding=3,3,3,3 spacing=0,0\n"
                            "common lineHeight=66 base=50 scaleW=512 scaleH=512 pages=1\n"
                            "page id=0 file=\"Test.png\"\n"
-                           "chars count=2\n";
+                           "chars count=1\n";
 
 struct Parsed {
     explicit Parsed(const std::string& text) : in(text), font(in, "Test") {}
@@ -101,6 +101,11 @@ struct GlyphCase {
     const char* logged;  // part of a console line, or "" for none
 };
 
+void PrintTo(const GlyphCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FontGlyphLines : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(FontGlyphLines, AreReadOrSkippedWithAClearLine)
@@ -150,7 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "char id=97 x=64 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n",
                   'a', true, 64 / 512.0, 0.01, 0, ""},
         GlyphCase{"LineWithoutIdSkipped", "char x=64 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a',
-                  false, 0, 0, 0, ""},
+                  false, 0, 0, 0, "line 5: \"id\" needs a whole number, line skipped"},
+        // A line garbled past reading is named by its number; its bytes are not echoed.
+        GlyphCase{"GarbledLine", "c\xff" "ar i\x01=97 x=64 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n",
+                  'a', false, 0, 0, 0, "line 5: not understood, line skipped\n"},
+        GlyphCase{"GarbledLineKindShownEscaped",
+                  "\x01" "char id=97 x=64 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a', false, 0, 0,
+                  0, "line 5: \"\\x01char\" is not a character line, line skipped"},
+        GlyphCase{"BlankLineOfAWindowsFileAndKerningsSkippedSilently",
+                  "\r\n \t\r\nkernings count=1\r\nkerning first=97 second=98 amount=-1\r\n"
+                  "char id=97 x=64 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26 page=0\r\n",
+                  'a', true, 64 / 512.0, 0.01, 0, ""},
         GlyphCase{"MissingValueAfterEquals", "char id=97 x= y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n",
                   'a', false, 0, 0, 0, "\"x\" needs a whole number"},
         GlyphCase{"NoNumber", "char id=97 x=64 y=0 width=wide height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a', false,
@@ -158,10 +173,47 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"HugeNumber",
                   "char id=97 x=64 y=0 width=99999999999 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a', false, 0,
                   0, 0, "\"width\" needs a whole number"},
-        // Negative and extreme 32-bit values give odd but finite metrics.
+        // Negative and extreme 32-bit offsets and advances give odd but finite metrics.
         GlyphCase{"NegativeNumbers",
-                  "char id=97 x=-2147483648 y=-5 width=-20 height=40 xoffset=-3 yoffset=0 xadvance=-26\n", 'a', true,
-                  (-2147483648.0 + 3 - 3) / 512, -0.016, 0, ""},
+                  "char id=97 x=0 y=0 width=20 height=40 xoffset=-2147483648 yoffset=-5 xadvance=-26\n", 'a', true,
+                  0.0, -0.016, 0, ""},
+        // The glyph's rectangle must lie inside the square atlas of scaleW pixels: beyond it the
+        // quad would show whatever the texture's edge gives.
+        GlyphCase{"TouchesTheAtlasEdges", "char id=97 x=492 y=472 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n",
+                  'a', true, 492 / 512.0, 0.01, 0, ""},
+        GlyphCase{"OnePixelPastTheRightEdge",
+                  "char id=97 x=493 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a', false, 0, 0, 0,
+                  "line 5: character 97 ('a') lies outside the 512 x 512 atlas (x=493 y=0 width=20 height=40), line "
+                  "skipped"},
+        GlyphCase{"OnePixelPastTheBottomEdge",
+                  "char id=97 x=0 y=473 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a', false, 0, 0, 0,
+                  "(x=0 y=473 width=20 height=40)"},
+        GlyphCase{"FarRightAndWide",
+                  "char id=97 x=999999 y=0 width=2147483647 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a', false,
+                  0, 0, 0, "character 97 ('a') lies outside the 512 x 512 atlas (x=999999 y=0 width=2147483647"},
+        // 1 + 2147483647 wraps to a negative 32-bit sum, which would pass a 32-bit check.
+        GlyphCase{"WidthThatWrapsIn32Bits",
+                  "char id=97 x=1 y=0 width=2147483647 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a', false, 0, 0,
+                  0, "lies outside the 512 x 512 atlas (x=1 y=0 width=2147483647 height=40)"},
+        GlyphCase{"HeightThatWrapsIn32Bits",
+                  "char id=97 x=0 y=2147483647 width=20 height=2147483647 xoffset=0 yoffset=0 xadvance=26\n", 'a',
+                  false, 0, 0, 0, "lies outside the 512 x 512 atlas (x=0 y=2147483647 width=20 height=2147483647)"},
+        GlyphCase{"LeftOfTheAtlas", "char id=97 x=-99999 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n",
+                  'a', false, 0, 0, 0, "(x=-99999 y=0 width=20 height=40)"},
+        GlyphCase{"AboveTheAtlas", "char id=97 x=0 y=-1 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a',
+                  false, 0, 0, 0, "(x=0 y=-1 width=20 height=40)"},
+        GlyphCase{"NegativeWidth", "char id=97 x=64 y=0 width=-20 height=40 xoffset=0 yoffset=0 xadvance=26\n", 'a',
+                  false, 0, 0, 0, "(x=64 y=0 width=-20 height=40)"},
+        GlyphCase{"NegativeHeight", "char id=97 x=64 y=0 width=20 height=-1 xoffset=0 yoffset=0 xadvance=26\n", 'a',
+                  false, 0, 0, 0, "(x=64 y=0 width=20 height=-1)"},
+        // A character that cannot be shown is named by its number alone.
+        GlyphCase{"UnprintableCharacterOutside",
+                  "char id=7 x=999999 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n", '\x07', false, 0, 0,
+                  0, "line 5: character 7 lies outside"},
+        // The space is not drawn, so where it lies does not matter.
+        GlyphCase{"SpaceOutsideTheAtlas",
+                  "char id=32 x=999999 y=-7 width=2147483647 height=0 xoffset=0 yoffset=0 xadvance=16\n", ' ', false, 0,
+                  0, 0.005, ""},
         GlyphCase{"PageLineAmongGlyphs", "page id=97 file=\"Other.png\"\n", 'a', false, 0, 0, 0,
                   "\"page\" is not a character line"},
         GlyphCase{"IdAboveTheTable", "char id=353 x=64 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n",
@@ -218,6 +270,71 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenHeader{"NegativeAtlasWidth", "info padding=3,3,3,3\ncommon lineHeight=66 scaleW=-512\n",
                                    "\"scaleW\" -512 is not a positive width"}),
     [](const ::testing::TestParamInfo<BrokenHeader>& info) { return std::string(info.param.name); });
+
+// Files cut short or with their page and chars lines out of place: the font keeps what it could
+// read, and the console names the line where it stopped understanding the file.
+struct FileShape {
+    const char* name;
+    std::string text;
+    bool glyphMade;     // of the character 'a'
+    const char* lines;  // the whole console output
+};
+
+void PrintTo(const FileShape& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FontFileShapes : public ::testing::TestWithParam<FileShape> {};
+
+TEST_P(FontFileShapes, AreNamedByTheirLine)
+{
+    ScreenSize size(1000, 1000);
+    const FileShape& c = GetParam();
+    LogCapture log;
+    Parsed parsed(c.text);
+    EXPECT_EQ(parsed.font.failure(), "");
+    EXPECT_EQ(parsed.font.getGlyph('a') != nullptr, c.glyphMade);
+    EXPECT_EQ(log.text(), c.lines);
+}
+
+const std::string infoAndCommon = "info padding=3,3,3,3\ncommon lineHeight=66 scaleW=512\n";
+const std::string glyphA = "char id=97 x=64 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n";
+const std::string glyphB = "char id=98 x=64 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=26\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FontFileShapes,
+    ::testing::Values(
+        FileShape{"Whole", infoAndCommon + "page id=0\nchars count=2\n" + glyphA + glyphB, true, ""},
+        FileShape{"EndsAfterTheCommonLine", infoAndCommon, false,
+                  "Font-file res/Test.fnt line 2: the file ends before its character lines\n"},
+        FileShape{"EndsAfterThePageLine", infoAndCommon + "page id=0\n", false,
+                  "Font-file res/Test.fnt line 3: the file ends before its character lines\n"},
+        // Cut at a line end: nothing on the cut is wrong, but the chars line counted more.
+        FileShape{"EndsAtALineEndBeforeItsLastCharacter", infoAndCommon + "page id=0\nchars count=3\n" + glyphA,
+                  true, "Font-file res/Test.fnt line 5: the file ends after 1 of the 3 characters its \"chars\" line "
+                        "counts\n"},
+        // Cut inside a line: the part is named, then the count.
+        FileShape{"EndsInsideALine", infoAndCommon + "page id=0\nchars count=3\n" + glyphA + "ch", true,
+                  "Font-file res/Test.fnt line 6: not understood, line skipped\n"
+                  "Font-file res/Test.fnt line 6: the file ends after 2 of the 3 characters its \"chars\" line "
+                  "counts\n"},
+        FileShape{"KerningsAreNoCharacters",
+                  infoAndCommon + "page id=0\nchars count=2\n" + glyphA + "kernings count=1\nkerning first=97\n\n",
+                  true,
+                  "Font-file res/Test.fnt line 8: the file ends after 1 of the 2 characters its \"chars\" line "
+                  "counts\n"},
+        // More characters than counted, or a count that is no number, are no trouble.
+        FileShape{"MoreCharactersThanCounted", infoAndCommon + "page id=0\nchars count=1\n" + glyphA + glyphB, true,
+                  ""},
+        FileShape{"CountWithoutANumber", infoAndCommon + "page id=0\nchars count=many\n" + glyphA, true, ""},
+        FileShape{"GarbledPageLine", infoAndCommon + "p\xe4ge id=0\nchars count=1\n" + glyphA, true,
+                  "Font-file res/Test.fnt line 3: not understood as the \"page\" line, line skipped\n"},
+        // Without its page line the first character takes the chars line's place, and is lost.
+        FileShape{"NoPageLine", infoAndCommon + "chars count=1\n" + glyphA, false,
+                  "Font-file res/Test.fnt line 3: not understood as the \"page\" line, line skipped\n"
+                  "Font-file res/Test.fnt line 4: not understood as the \"chars\" line, line skipped\n"}),
+    [](const ::testing::TestParamInfo<FileShape>& info) { return std::string(info.param.name); });
 
 TEST(FontFile, NumbersAreReadLikeTheFormatWritesThem)
 {
@@ -289,7 +406,7 @@ TEST(FontFileDeathTest, AMissingFileIsReportedAndEndsWithMinusOne)
             dup2(2, 1);
             FontFile font("Missing");
         },
-        ::testing::ExitedWithCode(255), "Loading font-file res/Missing\\.fnt failed!");
+        ::testing::ExitedWithCode(255), "Loading font-file res/Missing\\.fnt failed!\n\\(working directory: /tmp/quellmarine-font-");
 }
 
 TEST(FontFileDeathTest, AnUnusableFileIsReportedAndEndsWithMinusOne)

@@ -73,15 +73,25 @@ public:
 const char* const goodVertex = "#version 330\nin vec2 position;\nout vec2 shared;\n"
                                "void main() { shared = position; gl_Position = vec4(position, 0.0, 1.0); }\n";
 
+// Followed by the folder it was looked for from: a game started from another folder misses every
+// shader file.
 TEST_F(ShaderFailureTest, MissingFileIsReportedAndEndsAfterTheWait)
 {
     const std::string path = (folder / "absent.txt").string();
+    // Any character of the folder that the death-test regex would read as an operator stands for itself as one
+    // character.
+    std::string workingDirectory;
+    for (char c : fs::current_path().string()) {
+        workingDirectory += std::isalnum(static_cast<unsigned char>(c)) || c == '/' ? c : '.';
+    }
     EXPECT_EXIT(
         {
             prepareChild();
             compileShaderFile(path, GL_VERTEX_SHADER);
         },
-        ::testing::ExitedWithCode(255), "Loading shader-file " + path + " failed!\nPress any key to continue");
+        ::testing::ExitedWithCode(255),
+        "Loading shader-file " + path + " failed!\n\\(working directory: " + workingDirectory +
+            "\\)\nPress any key to continue");
 }
 
 TEST_F(ShaderFailureTest, CompileErrorPrintsThePathThenTheLogThenWaits)

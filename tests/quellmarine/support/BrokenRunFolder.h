@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,23 @@ inline std::ostream& operator<<(std::ostream& out, const BrokenRunCase& c)
     return out << c.name;
 }
 
+// Stands in a row's line for the absolute path of the private run folder, the game's working
+// directory, which is made only when the row runs.
+inline const char* const brokenRunFolderMark = "{run folder}";
+
+// The line with the mark replaced by the run folder as the game sees it (links resolved).
+inline std::string withBrokenRunFolder(const std::string& line, const ProgramRunner& game)
+{
+    const size_t at = line.find(brokenRunFolderMark);
+    if (at == std::string::npos) {
+        return line;
+    }
+    std::error_code error;
+    const std::string folder = std::filesystem::canonical(game.runDir(), error).string();
+    return line.substr(0, at) + (error ? game.runDir() : folder) +
+           line.substr(at + std::string(brokenRunFolderMark).size());
+}
+
 // The row's name as gtest shows it.
 inline std::string brokenRunCaseName(const ::testing::TestParamInfo<BrokenRunCase>& info)
 {
@@ -55,7 +73,8 @@ inline void runBrokenRunCase(const BrokenRunCase& c)
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
 
     size_t from = 0;
-    for (const std::string& line : c.lines) {
+    for (const std::string& expected : c.lines) {
+        const std::string line = withBrokenRunFolder(expected, game);
         const double left = c.timeLimit - elapsed();
         ASSERT_TRUE(left > 0 && game.waitForLine(line, left))
             << "no line \"" << line << "\" within " << c.timeLimit << " s\n"

@@ -1,0 +1,204 @@
+// Broken font, model and material files, and a start from another folder: the game names the file
+// and what was wrong with it, then plays on with what the file still gives, or ends as a missing
+// model or shader does, naming the folder it looked in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quellmarine/support/BrokenRunFolder.h"
+#include "quellmarine/support/RunningQuellmarine.h"
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// Rows that play draw in a small window: software GL draws it quickly.
+void smallWindow(ProgramRunner& game)
+{
+    game.writeFile("res/config.txt", smallWindowConfig);
+}
+
+// The rows' expected lines take these from the font the build made.
+void expectFontHeader(const std::vector<std::string>& font)
+{
+    ASSERT_GT(font.size(), 7u);
+    ASSERT_NE(font[1].find(" scaleW=512 "), std::string::npos) << font[1];
+    ASSERT_EQ(font[3].rfind("chars count=44", 0), 0u) << font[3];
+}
+
+// Halo3.fnt with the character line of `id` taken out and `line` put in as line 5, the first
+// character line: the line the game names does not depend on the font's order.
+void putFontLine(ProgramRunner& game, int id, const std::string& line)
+{
+    std::vector<std::string> font = splitLines(game.readFile("res/Halo3.fnt"));
+    expectFontHeader(font);
+    const std::string prefix = "char id=" + std::to_string(id) + " ";
+    std::vector<std::string> changed(font.begin(), font.begin() + 4);
+    changed.push_back(line);
+    bool found = false;
+    for (size_t i = 4; i < font.size(); ++i) {
+        if (font[i].rfind(prefix, 0) == 0) {
+            found = true;
+        } else {
+            changed.push_back(font[i]);
+        }
+    }
+    ASSERT_TRUE(found) << "no line for character " << id << " in Halo3.fnt";
+    game.writeFile("res/Halo3.fnt", joinLines(changed));
+}
+
+// res/<name> with `from` (which must be there) replaced by `to`.
+void replaceIn(ProgramRunner& game, const std::string& name, const std::string& from, const std::string& to)
+{
+    std::string text = game.readFile("res/" + name);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << "\"" << from << "\" is not in " << name;
+    game.writeFile("res/" + name, text.replace(at, from.size(), to));
+}
+
+// res/<name> cut right after `end` (which must be there).
+void cutAfter(ProgramRunner& game, const std::string& name, const std::string& end)
+{
+    const std::string text = game.readFile("res/" + name);
+    const size_t at = text.find(end);
+    ASSERT_NE(at, std::string::npos) << "\"" << end << "\" is not in " << name;
+    game.writeFile("res/" + name, text.substr(0, at + end.size()));
+}
+
+class BrokenModelFiles : public ::testing::TestWithParam<BrokenRunCase> {};
+
+TEST_P(BrokenModelFiles, NameTheFileAndPlayOnOrEnd)
+{
+    runBrokenRunCase(GetParam());
+}
+
+const std::string fontLine = "Font-file res/Halo3.fnt line ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BrokenModelFiles,
+    ::testing::Values(
+        // A character line garbled past reading: the font goes on without that character.
+        BrokenRunCase{"GarbledHalo3Fnt",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          const std::string text = game.readFile("res/Halo3.fnt");
+                          const size_t at = text.find("\nchar id=49 ");
+                          ASSERT_NE(at, std::string::npos);
+                          const std::string rest = text.substr(at + 11, text.find('\n', at + 1) - (at + 11));
+                          putFontLine(game, 49, "c\xff" "ar i\x01=49" + rest);
+                      },
+                      {fontLine + "5: not understood, line skipped"}},
+        // Cut in its third character line: a part of a line, and too few characters.
+        BrokenRunCase{"TruncatedHalo3Fnt",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          std::vector<std::string> font = splitLines(game.readFile("res/Halo3.fnt"));
+                          expectFontHeader(font);
+                          ASSERT_EQ(font[6].rfind("char ", 0), 0u) << font[6];
+                          game.writeFile("res/Halo3.fnt",
+                                         joinLines(std::vector<std::string>(font.begin(), font.begin() + 6)) + "cha");
+                      },
+                      {fontLine + "7: not understood, line skipped",
+                       fontLine + "7: the file ends after 3 of the 44 characters its \"chars\" line counts"}},
+        // x + width is past 32 bits: a check in 32-bit sums would let it in.
+        BrokenRunCase{"GlyphFarRightAndWiderThan32Bits",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          putFontLine(game, 48,
+                                      "char id=48 x=999999 y=0 width=2147483647 height=58 xoffset=0 yoffset=0 "
+                                      "xadvance=40 page=0 chnl=15");
+                      },
+                      {fontLine +
+                       "5: character 48 ('0') lies outside the 512 x 512 atlas (x=999999 y=0 width=2147483647 "
+                       "height=58), line skipped"}},
+        BrokenRunCase{"GlyphLeftOfTheAtlas",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          putFontLine(game, 49,
+                                      "char id=49 x=-99999 y=0 width=44 height=58 xoffset=0 yoffset=0 xadvance=40 "
+                                      "page=0 chnl=15");
+                      },
+                      {fontLine + "5: character 49 ('1') lies outside the 512 x 512 atlas (x=-99999 y=0 width=44 "
+                                  "height=58), line skipped"}},
+        // The enemies still take their places and shoot, unseen.
+        BrokenRunCase{"PyramidObjWithoutFaces",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          std::vector<std::string> kept;
+                          for (const std::string& line : splitLines(game.readFile("res/pyramid.obj"))) {
+                              if (line.rfind("f ", 0) != 0) {
+                                  kept.push_back(line);
+                              }
+                          }
+                          game.writeFile("res/pyramid.obj", joinLines(kept));
+                      },
+                      {"Model pyramid has no mesh!"}},
+        // The ceiling's and all later materials are gone: their parts draw untextured.
+        BrokenRunCase{"LevelMtlCutAfterItsFirstMaterial",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          const std::string text = game.readFile("res/level.mtl");
+                          const size_t second = text.find("\nnewmtl ", 1);
+                          ASSERT_EQ(text.compare(second, 18, "\nnewmtl RoofPanel\n"), 0);
+                          game.writeFile("res/level.mtl", text.substr(0, second + 1));
+                      },
+                      {"Couldn't read material library res/level.mtl!",
+                       "OBJ: failed to locate material RoofPanel, creating new material"}},
+        // Cut inside a colour: the importer gives up on the whole model.
+        BrokenRunCase{"LevelMtlCutInsideANumber",
+                      [](ProgramRunner& game) { cutAfter(game, "level.mtl", "Ks 0.2000 0.20"); },
+                      {"Couldn't load model res/level.obj!", "Couldn't read material library res/level.mtl!",
+                       "Cannot parse string \"\" as a real number: does not start with digit or decimal point "
+                       "followed by digit."},
+                      255},
+        BrokenRunCase{"GarbledPyramidMtlName",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          replaceIn(game, "pyramid.mtl", "newmtl EyeOfTheHost\n", "newmtl Eye\xff\x01OfTheHost\n");
+                      },
+                      {"Couldn't read material library res/pyramid.mtl!",
+                       "OBJ: failed to locate material EyeOfTheHost, creating new material"}},
+        BrokenRunCase{"GarbledPyramidMtlNumber",
+                      [](ProgramRunner& game) { replaceIn(game, "pyramid.mtl", "\nNs 24.00\n", "\nNs \xfe" "24.00\n"); },
+                      {"Couldn't load model res/pyramid.obj!", "Couldn't read material library res/pyramid.mtl!",
+                       "Cannot parse string \"?24.00\" as a real number: does not start with digit or decimal "
+                       "point followed by digit."},
+                      255},
+        // The first file start-up cannot do without is the laser model.
+        BrokenRunCase{"StartedFromAnotherFolder",
+                      [](ProgramRunner& game) {
+                          std::filesystem::remove_all(game.path("res"));
+                          std::filesystem::remove_all(game.path("shaders"));
+                      },
+                      {"Couldn't load model res/laser.obj!",
+                       std::string("(working directory: ") + brokenRunFolderMark + ")"},
+                      255},
+        BrokenRunCase{"StartedWithoutTheShadersFolder",
+                      [](ProgramRunner& game) { std::filesystem::remove_all(game.path("shaders")); },
+                      {"Loading shader-file shaders/vertexShader.txt failed!",
+                       std::string("(working directory: ") + brokenRunFolderMark + ")"},
+                      255}),
+    brokenRunCaseName);
+
+}  // namespace
