@@ -2,6 +2,7 @@
 // would act on, a window of two pixels, and the close box in the sanitizer build.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -43,6 +44,19 @@ std::string beyondDriver(int line, const std::string& setting, const std::string
 
 const std::string kGlError = "GL Error detected!";
 
+// The runner keeps a program's own exit status under the leak checker and judges only leaks of
+// ours; here the checker's own status counts, so any leak report that no suppression names (one
+// from inside the GL driver too) ends the sanitizer build with status 1.
+std::function<void(ProgramRunner&)> withEveryLeakReported(std::function<void(ProgramRunner&)> arrange)
+{
+    return [arrange](ProgramRunner& game) {
+        arrange(game);
+        if (const char* options = std::getenv("LSAN_OPTIONS")) {
+            game.setEnv("LSAN_OPTIONS", options);
+        }
+    };
+}
+
 std::vector<BrokenRunCase> brokenConfigCases()
 {
     return {
@@ -74,8 +88,9 @@ std::vector<BrokenRunCase> brokenConfigCases()
          {"res/config.txt line 4: minLight value \"\\x00\\xff\" is not usable, keeping 0.1"}},
         // The blur programs step a quarter of the window: at two pixels that is no pixel at all.
         {"TwoPixelsWide", configWith({{2, "width 2"}}), {}, 0, 90, BrokenRunEnding::Escape, {kGlError}},
-        // The sanitizer build ends with a leak report's status when anything is left unreleased.
-        {"CloseBoxEndsWith0", configWith({}), {}, 0, 90, BrokenRunEnding::CloseBox},
+        // The shutdown ends the window library, which used to unload the driver with blocks still
+        // held in its static data: in the sanitizer build a leak report and status 1.
+        {"CloseBoxEndsWith0", withEveryLeakReported(configWith({})), {}, 0, 90, BrokenRunEnding::CloseBox},
     };
 }
 
