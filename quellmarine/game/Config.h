@@ -27,6 +27,24 @@ Configuration readConfiguration(std::istream& in);
 // The same from a file; a file that cannot be opened changes nothing.
 Configuration readConfigurationFile(const std::string& path = "res/config.txt");
 
-// The shadow map must fit in a texture of the driver (known once the context exists): a size
-// outside 1..maxTextureSize is reported and the initial size is kept.
-void checkShadowMapSize(Configuration& configuration, int32_t maxTextureSize);
+// What the driver behind a context can draw, in pixels; known only once a context exists.
+struct DriverLimits {
+    int32_t maxTextureSize = 0;
+    int32_t maxRenderbufferSize = 0;
+    int32_t maxViewportWidth = 0;
+    int32_t maxViewportHeight = 0;
+};
+
+// The window is drawn through render targets of its own size (textures, a depth renderbuffer,
+// the viewport), so each of them must take it.
+int32_t largestWindowWidth(const DriverLimits& limits);
+int32_t largestWindowHeight(const DriverLimits& limits);
+// The shadow map is a texture drawn with a viewport of its size.
+int32_t largestShadowMapSize(const DriverLimits& limits);
+
+// A window width or height outside 1..largest is reported in one line and the initial size is
+// kept (or the largest, should even that not fit).
+void checkWindowSize(int32_t largestWidth, int32_t largestHeight);
+
+// The same for the shadow map, whose initial 4096 texels are more than some drivers can draw.
+void checkShadowMapSize(Configuration& configuration, int32_t largest);

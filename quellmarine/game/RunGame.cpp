@@ -152,16 +152,15 @@ void spawnFromMarkers(GameState& state, glm::vec3& spawnPosition)
 void startUp(GameState& state)
 {
     state.configuration = readConfigurationFile();
-    mouseSensitivity = 70.0f / static_cast<float>(screenWidth);
 
     runtime::srand(randomSeedForTests(static_cast<unsigned int>(std::time(nullptr))));
 
     initWindow();
+    // Once the window has a width the driver can draw (initWindow keeps the initial one otherwise).
+    mouseSensitivity = 70.0f / static_cast<float>(screenWidth);
     glfwSetWindowTitle(window, "Quellmarine");
-    // Only the context knows how large a texture may be.
-    GLint maxTextureSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
-    checkShadowMapSize(state.configuration, maxTextureSize);
+    // Only the context knows how large a shadow map may be.
+    checkShadowMapSize(state.configuration, largestShadowMapSize(currentDriverLimits()));
 
     // Loader and physics.
     state.loader = new GpuLoader();

@@ -1,7 +1,7 @@
 #include "game/Settings.h"
 
-int32_t screenWidth = 1024;
-int32_t screenHeight = 768;
+int32_t screenWidth = initialScreenWidth;
+int32_t screenHeight = initialScreenHeight;
 bool fullscreen = false;
 int32_t shadowMapSize = 4096;
 float shadowDistance = 100.0f;

@@ -12,13 +12,15 @@ class ModelPart;
 // Process-wide settings and shared values: one instance each, alive before main runs.
 
 // From res/config.txt.
+constexpr int32_t initialScreenWidth = 1024;
+constexpr int32_t initialScreenHeight = 768;
 extern int32_t screenWidth;
 extern int32_t screenHeight;
 extern bool fullscreen;
 extern int32_t shadowMapSize;
 extern float shadowDistance;
 extern float enemyAccuracy;
-// Degrees of turn per pixel of mouse movement; 70 / screenWidth once the configuration is read.
+// Degrees of turn per pixel of mouse movement; 70 / screenWidth once the window's size is known.
 extern float mouseSensitivity;
 
 // Switched at run time by the settings keys.

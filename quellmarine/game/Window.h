@@ -1,10 +1,13 @@
 #pragma once
 #include <string>
 
+#include "game/Config.h"
+
 // The window with its OpenGL context and the services the frame loop calls around everything
 // else. The window itself is the process-wide `window` (game/Settings.h).
 
-// Opens the window of screenWidth x screenHeight (full screen on the primary monitor when
+// Opens the window of screenWidth x screenHeight, once a size the driver cannot draw has given way
+// to the initial one (checkWindowSize) (full screen on the primary monitor when
 // `fullscreen` is set) with the driver's default context and sticky keys and mouse buttons, makes
 // it current and starts GLEW. A failure ends the process through fatalError with -1 (GLFW), -2
 // (window) or -3 (GLEW).
@@ -23,6 +26,9 @@ void endFrame();
 void reportGlErrors(unsigned int (*getError)());
 // "INVALID_ENUM" and its kin; empty for codes without a name.
 std::string glErrorName(unsigned int code);
+
+// What the driver behind the current context can draw.
+DriverLimits currentDriverLimits();
 
 bool windowShouldClose();
 

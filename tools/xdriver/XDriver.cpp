@@ -214,6 +214,9 @@ std::vector<WindowInfo> XDriver::topLevelWindows()
     if (!display_) {
         return result;
     }
+    // A window may go while it is looked at (a program's short-lived hidden window): its error
+    // must not end the program that looks.
+    ErrorTrap trap(display_);
     for (Window child : childrenOf(display_, DefaultRootWindow(display_))) {
         WindowInfo info = windowInfo(child);
         if (info.title.empty() && info.pid == 0) {

@@ -162,6 +162,31 @@ TEST_F(SceneRendererTest, BlurProgramsGetAQuarterOfTheWindowInTexels)
     EXPECT_NE(renderer->verticalBlur1->program, renderer->verticalBlur2->program);
 }
 
+// A window under four pixels wide or high has a quarter of 0 pixels: the blur programs divide by
+// their target size, so it must stay one texel at least.
+TEST_F(SceneRendererTest, BlurStepStaysFiniteInWindowsUnderFourPixels)
+{
+    struct Size {
+        int width, height;
+        float targetWidth, targetHeight;
+    };
+    for (const Size& size : {Size{1, 1, 1, 1}, Size{2, 3, 1, 1}, Size{3, 7, 1, 1}, Size{9, 2, 2, 1}}) {
+        screenWidth = size.width;
+        screenHeight = size.height;
+        SceneRenderer tiny(nullptr, &loader, 0.1f, 1.0f);
+        float value = 0.0f;
+        for (auto* blur : {tiny.horizontalBlur1, tiny.horizontalBlur2}) {
+            glGetUniformfv(blur->program, blur->targetWidthLocation, &value);
+            EXPECT_FLOAT_EQ(value, size.targetWidth) << size.width << " x " << size.height;
+        }
+        for (auto* blur : {tiny.verticalBlur1, tiny.verticalBlur2}) {
+            glGetUniformfv(blur->program, blur->targetHeightLocation, &value);
+            EXPECT_FLOAT_EQ(value, size.targetHeight) << size.width << " x " << size.height;
+        }
+        tiny.cleanUp();
+    }
+}
+
 // The samplers of the programs the scene renderer owns sit on the units its passes bind their
 // textures to, as the renderer leaves them after building.
 TEST_F(SceneRendererTest, OwnedProgramsHaveTheirSamplersOnThePassesUnits)

@@ -187,6 +187,30 @@ std::vector<ConfigCase> configCases()
          }),
          {unusable(2, "screenWidth", "0", "1024"), unusable(3, "screenHeight", "0", "768"),
           unusable(6, "shadowMapSize", "0", "4096")}},
+        // A value is shown as the console would not act on it: control bytes and bytes of no
+        // valid UTF-8 character escaped, valid characters (C1 controls aside) as they are.
+        {"NulAndFfBytesEscaped",
+         lines({"no", "1024", "768", std::string("\0\xff", 2)}),
+         Outcome(),
+         {unusable(4, "minLight", "\\x00\\xff", "0.1")}},
+        {"ControlBytesEscaped",
+         lines({"no", "\x1b[2J\x7f\tx"}),
+         Outcome(),
+         {unusable(2, "screenWidth", "\\x1b[2J\\x7f\\x09x", "1024")}},
+        {"Utf8CharactersKept",
+         lines({"no", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"}),
+         Outcome(),
+         {unusable(2, "screenWidth", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "1024")}},
+        // A lone continuation byte, an overlong '/', an encoded surrogate, a sequence cut short;
+        // and the C1 control U+009B, valid UTF-8 that a terminal may act on.
+        {"InvalidUtf8AndC1ControlsEscaped",
+         lines({"no", "1024",
+                "\xc2\x9b"
+                "1",
+                "x\x80\xc0\xaf\xed\xa0\x80\xe2\x82"}),
+         Outcome(),
+         {unusable(3, "screenHeight", "\\xc2\\x9b1", "768"),
+          unusable(4, "minLight", "x\\x80\\xc0\\xaf\\xed\\xa0\\x80\\xe2\\x82", "0.1")}},
         {"TenMegabyteValue",
          tenMegabyteValue,
          with([](Outcome& o) { o.height = 600; }),
@@ -290,11 +314,141 @@ TEST(ShadowMapSize, MustFitInATextureOfTheDriver)
         if (c.reported) {
             EXPECT_EQ(log.lines(),
                       std::vector<std::string>{"res/config.txt line 6: shadowMapSize " + std::to_string(c.configured) +
-                                               " is outside 1..16384, keeping 4096"});
+                                               " is outside 1..16384, the sizes the driver can draw, "
+                                               "keeping 4096"});
         } else {
             EXPECT_EQ(log.text(), "");
         }
     }
 }
+
+// Below 4096 the initial size is no way out: the largest the driver can draw takes its place. The
+// initial size itself may not come from the file, so its line names no line of it.
+TEST(ShadowMapSize, FallsBackToWhatFitsADriverBelowTheInitialSize)
+{
+    struct Case {
+        int32_t configured;
+        int32_t used;
+        const char* line;
+    };
+    for (const Case& c : {Case{2048, 2048, ""}, Case{3000, 3000, ""},
+                          Case{8192, 3000,
+                               "res/config.txt line 6: shadowMapSize 8192 is outside 1..3000, the sizes the "
+                               "driver can draw, using 3000"},
+                          Case{4096, 3000,
+                               "shadowMapSize 4096 is outside 1..3000, the sizes the driver can draw, using "
+                               "3000"}}) {
+        Configuration configuration;
+        configuration.shadowMapSize = c.configured;
+        LogCapture log;
+        checkShadowMapSize(configuration, 3000);
+        EXPECT_EQ(configuration.shadowMapSize, c.used) << c.configured;
+        EXPECT_EQ(log.text(), std::string(c.line) + (*c.line ? "\n" : "")) << c.configured;
+    }
+}
+
+// Each of the driver's limits alone can be the one that decides.
+TEST(DriverLimitsFor, WindowAndShadowMapTakeTheSmallestOfTheirLimits)
+{
+    struct Case {
+        DriverLimits limits;  // texture, renderbuffer, viewport width, viewport height
+        int32_t width, height, shadowMap;
+    };
+    for (const Case& c :
+         {Case{{8192, 8192, 8192, 8192}, 8192, 8192, 8192}, Case{{1000, 8192, 8192, 8192}, 1000, 1000, 1000},
+          Case{{8192, 2000, 8192, 8192}, 2000, 2000, 8192}, Case{{8192, 8192, 3000, 8192}, 3000, 8192, 3000},
+          Case{{8192, 8192, 8192, 4000}, 8192, 4000, 4000}}) {
+        EXPECT_EQ(largestWindowWidth(c.limits), c.width);
+        EXPECT_EQ(largestWindowHeight(c.limits), c.height);
+        EXPECT_EQ(largestShadowMapSize(c.limits), c.shadowMap);
+    }
+}
+
+struct WindowSizeCase {
+    const char* name;
+    int32_t width, height;                // as read from the file
+    int32_t largestWidth, largestHeight;  // the driver's
+    int32_t keptWidth, keptHeight;
+    std::vector<std::string> lines;
+};
+
+std::string beyondDriver(int line, const std::string& setting, int32_t value, int32_t largest, const std::string& kept)
+{
+    return "res/config.txt line " + std::to_string(line) + ": " + setting + " " + std::to_string(value) +
+           " is outside 1.." + std::to_string(largest) + ", the sizes the driver can draw, " + kept;
+}
+
+class WindowSize : public ::testing::TestWithParam<WindowSizeCase> {
+protected:
+    SettingsSnapshot snapshot_;
+};
+
+TEST_P(WindowSize, BeyondTheDriverKeepsTheInitialSizeAndSaysSo)
+{
+    const WindowSizeCase& c = GetParam();
+    screenWidth = c.width;
+    screenHeight = c.height;
+    LogCapture log;
+    checkWindowSize(c.largestWidth, c.largestHeight);
+    EXPECT_EQ(screenWidth, c.keptWidth);
+    EXPECT_EQ(screenHeight, c.keptHeight);
+    EXPECT_EQ(log.lines(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowSize,
+    ::testing::Values(WindowSizeCase{"AtTheLimits", 16384, 16384, 16384, 16384, 16384, 16384, {}},
+                      WindowSizeCase{"OnePixel", 1, 1, 16384, 16384, 1, 1, {}},
+                      WindowSizeCase{"TwoBillionWide",
+                                     2000000000,
+                                     600,
+                                     16384,
+                                     16384,
+                                     1024,
+                                     600,
+                                     {beyondDriver(2, "screenWidth", 2000000000, 16384, "keeping 1024")}},
+                      WindowSizeCase{"OnePastTheLimitWide",
+                                     16385,
+                                     600,
+                                     16384,
+                                     16384,
+                                     1024,
+                                     600,
+                                     {beyondDriver(2, "screenWidth", 16385, 16384, "keeping 1024")}},
+                      WindowSizeCase{"TooHigh",
+                                     800,
+                                     20000,
+                                     16384,
+                                     16384,
+                                     800,
+                                     768,
+                                     {beyondDriver(3, "screenHeight", 20000, 16384, "keeping 768")}},
+                      WindowSizeCase{"BothEachAgainstItsOwnLimit",
+                                     5000,
+                                     5000,
+                                     4999,
+                                     5000,
+                                     1024,
+                                     5000,
+                                     {beyondDriver(2, "screenWidth", 5000, 4999, "keeping 1024")}},
+                      WindowSizeCase{"BothTooLarge",
+                                     99999,
+                                     99999,
+                                     16384,
+                                     16384,
+                                     1024,
+                                     768,
+                                     {beyondDriver(2, "screenWidth", 99999, 16384, "keeping 1024"),
+                                      beyondDriver(3, "screenHeight", 99999, 16384, "keeping 768")}},
+                      WindowSizeCase{"DriverBelowTheInitialSize",
+                                     1000,
+                                     700,
+                                     900,
+                                     600,
+                                     900,
+                                     600,
+                                     {beyondDriver(2, "screenWidth", 1000, 900, "using 900"),
+                                      beyondDriver(3, "screenHeight", 700, 600, "using 600")}}),
+    [](const ::testing::TestParamInfo<WindowSizeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

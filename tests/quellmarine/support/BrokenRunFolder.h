@@ -31,6 +31,8 @@ struct BrokenRunCase {
     // Seconds from the start until the lines are seen (and, for a refused start, the exit).
     double timeLimit = 90;
     BrokenRunEnding ending = BrokenRunEnding::Escape;
+    // Text that must not come at all (say "GL Error detected!"), looked for once the game has ended.
+    std::vector<std::string> absent = {};
 };
 
 inline std::ostream& operator<<(std::ostream& out, const BrokenRunCase& c)
@@ -109,4 +111,7 @@ inline void runBrokenRunCase(const BrokenRunCase& c)
     }
     EXPECT_EQ(game.terminationSignal(), 0) << game.report();
     EXPECT_EQ(status, 0) << game.report();
+    for (const std::string& text : c.absent) {
+        EXPECT_EQ(game.output().find(text), std::string::npos) << "\"" << text << "\" came\n" << game.report();
+    }
 }
