@@ -45,6 +45,7 @@ bool probeDriverLimits(DriverLimits& limits)
     GLFWwindow* current = glfwGetCurrentContext();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     GLFWwindow* probe = glfwCreateWindow(1, 1, "", nullptr, nullptr);
+    // The game's own window shows, as windows do by default.
     glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
     if (!probe) {
         return false;

@@ -6,11 +6,11 @@
 // The window with its OpenGL context and the services the frame loop calls around everything
 // else. The window itself is the process-wide `window` (game/Settings.h).
 
-// Opens the window of screenWidth x screenHeight, once a size the driver cannot draw has given way
-// to the initial one (checkWindowSize) (full screen on the primary monitor when
+// Opens the window of screenWidth x screenHeight (full screen on the primary monitor when
 // `fullscreen` is set) with the driver's default context and sticky keys and mouse buttons, makes
-// it current and starts GLEW. A failure ends the process through fatalError with -1 (GLFW), -2
-// (window) or -3 (GLEW).
+// it current and starts GLEW. A width or height the driver cannot draw gives way to the initial
+// one before the window is made (checkWindowSize, with the limits of a hidden window's context).
+// A failure ends the process through fatalError with -1 (GLFW), -2 (window) or -3 (GLEW).
 void initWindow();
 
 // Releases the window and GLFW, prints the message, waits for a key in the console and ends
