@@ -14,35 +14,6 @@ namespace {
 
 const int kLineCount = 8;
 
-// The length of the UTF-8 character that starts at `at`, or 0 when none does there.
-size_t utf8CharacterLength(const std::string& text, size_t at)
-{
-    const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-    const unsigned int lead = byte(at);
-    size_t length = 0;
-    unsigned int low = 0x80, high = 0xbf;  // the range of the byte after the lead
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        low = lead == 0xe0 ? 0xa0 : 0x80;   // no overlong forms
-        high = lead == 0xed ? 0x9f : 0xbf;  // no surrogates
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;  // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        const unsigned int next = byte(at + i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xbf)) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 std::string shown(std::string value)
 {
     // The carriage return of a line end written on Windows would send the console back to the
@@ -50,31 +21,17 @@ std::string shown(std::string value)
     if (!value.empty() && value.back() == '\r') {
         value.pop_back();
     }
-    // A byte the console would act on rather than show (control bytes, the C1 controls of
-    // UTF-8) or could not show (no character of valid UTF-8) is written as \xNN; a value as long
-    // as the file itself would drown the console.
+    // A value as long as the file itself would drown the console. The cut goes before a
+    // character, not through one, so the end of a whole character is not shown as bytes.
     const size_t limit = 40;
-    static const char digits[] = "0123456789abcdef";
-    std::string result;
-    size_t at = 0;
-    while (at < value.size() && at < limit) {
-        const unsigned char byte = static_cast<unsigned char>(value[at]);
-        size_t length = byte >= 0x20 && byte < 0x7f ? 1 : utf8CharacterLength(value, at);
-        const bool c1Control = length == 2 && byte == 0xc2 && static_cast<unsigned char>(value[at + 1]) < 0xa0;
-        if (length == 0 || c1Control) {
-            length = c1Control ? 2 : 1;
-            for (size_t i = 0; i < length; ++i) {
-                const unsigned char escaped = static_cast<unsigned char>(value[at + i]);
-                result += "\\x";
-                result += digits[escaped >> 4];
-                result += digits[escaped & 0xf];
-            }
-        } else {
-            result.append(value, at, length);
-        }
-        at += length;
+    if (value.size() <= limit) {
+        return escapedForConsole(value);
     }
-    return at < value.size() ? result + "..." : result;
+    size_t cut = limit;
+    while (cut > limit - 3 && (static_cast<unsigned char>(value[cut]) & 0xc0) == 0x80) {
+        --cut;
+    }
+    return escapedForConsole(value.substr(0, cut)) + "...";
 }
 
 template <typename T> std::string asText(T value)

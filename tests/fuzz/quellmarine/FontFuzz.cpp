@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Log.h"
 #include "fontRendering/BitmapFont.h"
 #include "fontRendering/OnScreenText.h"
 #include "game/Settings.h"
@@ -31,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* file = new fontRendering::FontFile(in, "Fuzz");
     fontRendering::BitmapFont font(1, file);
     // The lines about skipped lines reach the console: no byte of the file may garble them.
-    for (char c : silence.sink.str()) {
-        if ((c < 0x20 && c != '\n') || c >= 0x7f) {
+    std::istringstream printed(silence.sink.str());
+    for (std::string line; std::getline(printed, line);) {
+        if (escapedForConsole(line) != line) {
             __builtin_trap();
         }
     }

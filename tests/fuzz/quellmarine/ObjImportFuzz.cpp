@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "engine/Log.h"
 #include "engine/ModelImporter.h"
 #include "engine/ModelPart.h"
 
@@ -125,9 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 result.details[0].rfind("(working directory: ", 0) == 0);
     }
     for (const std::string& line : result.details) {
-        for (char c : line) {
-            require(c >= 0x20 && c < 0x7f);
-        }
+        require(escapedForConsole(line) == line);
     }
     if (result.model) {
         require(result.failure == ModelImporter::ImportFailure::None);
