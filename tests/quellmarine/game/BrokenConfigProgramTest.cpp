@@ -60,7 +60,7 @@ std::function<void(ProgramRunner&)> withEveryLeakReported(std::function<void(Pro
 std::vector<BrokenRunCase> brokenConfigCases()
 {
     return {
-        // Made at that width, the window overran the driver's stack: killed by a signal.
+        // A window made that wide overruns the driver's stack: the game dies of a signal.
         {"WidthOfTwoBillion",
          configWith({{2, "width 2000000000"}}),
          {beyondDriver(2, "screenWidth", "2000000000", "1024")},
@@ -68,7 +68,7 @@ std::vector<BrokenRunCase> brokenConfigCases()
          90,
          BrokenRunEnding::Escape,
          {kGlError}},
-        // Made at that width, every frame was black with an incomplete framebuffer.
+        // A window made that wide draws black frames into incomplete framebuffers.
         {"WidthOf99999",
          configWith({{2, "width 99999"}}),
          {beyondDriver(2, "screenWidth", "99999", "1024")},
@@ -88,8 +88,8 @@ std::vector<BrokenRunCase> brokenConfigCases()
          {"res/config.txt line 4: minLight value \"\\x00\\xff\" is not usable, keeping 0.1"}},
         // The blur programs step a quarter of the window: at two pixels that is no pixel at all.
         {"TwoPixelsWide", configWith({{2, "width 2"}}), {}, 0, 90, BrokenRunEnding::Escape, {kGlError}},
-        // The shutdown ends the window library, which used to unload the driver with blocks still
-        // held in its static data: in the sanitizer build a leak report and status 1.
+        // The shutdown ends the window library, which would unload the driver with blocks held only
+        // in its static data: a leak report and status 1 in the sanitizer build.
         {"CloseBoxEndsWith0", withEveryLeakReported(configWith({})), {}, 0, 90, BrokenRunEnding::CloseBox},
     };
 }
