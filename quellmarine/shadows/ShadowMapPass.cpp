@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/DrawOrder.h"
 #include "engine/Light.h"
 #include "engine/ModelPart.h"
 #include "engine/RenderTarget.h"
@@ -17,7 +18,9 @@ ShadowCasterRenderer::ShadowCasterRenderer(ShadowShader* shadowShader, const glm
 
 void ShadowCasterRenderer::render(const EntityBatches& batches)
 {
-    for (const auto& [part, entities] : batches) {
+    for (const EntityBatches::value_type* batch : batchesNearestFirst(batches, origin)) {
+        const ModelPart* part = batch->first;
+        const std::vector<entities::Entity*>& entities = batch->second;
         glBindVertexArray(part->mesh->vao);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
@@ -73,6 +76,7 @@ void ShadowMapPass::update(const Light& light)
     updateLightView(light);
     projectionView = projection * lightView;
     casterRenderer->projectionView = projectionView;
+    casterRenderer->origin = light.position;
 }
 
 void ShadowMapPass::updateProjection(const Light& light)
@@ -100,6 +104,9 @@ glm::mat4 ShadowMapPass::getToShadowMapSpaceMatrix() const
 
 void ShadowMapPass::render(const EntityBatches& batches)
 {
+    // Only the depth texture is read: the colour attachment's clear and every colour write would
+    // cost a full pass over a map of this size for nothing, so they are masked.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     target->bind();
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -107,6 +114,7 @@ void ShadowMapPass::render(const EntityBatches& batches)
     casterRenderer->render(batches);
     glUseProgram(0);
     target->unbind();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 }  // namespace shadows

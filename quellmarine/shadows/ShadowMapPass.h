@@ -19,6 +19,8 @@ public:
 
     glm::mat4 projectionView;
     ShadowShader* shader;
+    // Where the light stands: the casters are drawn nearest first.
+    glm::vec3 origin{0.0f};
 };
 
 // The depth map of the shadow casters as one spot light sees them, and the matrix that takes a

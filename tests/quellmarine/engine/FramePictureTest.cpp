@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,6 +156,11 @@ struct PictureCase {
     int height;
     bool gBuffer;  // also the G-buffer targets
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FramePicture : public rendertest::SceneRendererTest, public ::testing::WithParamInterface<PictureCase> {
 protected:
