@@ -292,7 +292,13 @@ int SceneRenderer::renderFrom(const glm::mat4& view, const glm::vec3& viewPositi
     glBindTexture(GL_TEXTURE_2D, lightingOutput->getColourTextures()[0]);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, blurB->getColourTextures()[0]);
+    // Both images have the window's size and each pixel reads them at its own texel's centre:
+    // unfiltered reads return the same values for a quarter of the work.
+    glBindSampler(0, texelTapSampler);
+    glBindSampler(1, texelTapSampler);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, quad->count);
+    glBindSampler(0, 0);
+    glBindSampler(1, 0);
     glDisableVertexAttribArray(0);
     glBindVertexArray(0);
     glUseProgram(0);

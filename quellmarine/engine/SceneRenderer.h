@@ -79,7 +79,7 @@ public:
     // "bloom") when set; the frame benchmark times the passes through it. The game leaves it unset.
     void (*passDone)(const char* pass) = nullptr;
     // Whether the blur's quarter-window step is a whole number of texels across and down, and the
-    // unfiltered sampler its taps are then read through.
+    // unfiltered sampler its taps are then read through (the bloom's two reads always are).
     bool horizontalTapsOnTexels = false;
     bool verticalTapsOnTexels = false;
     GLuint texelTapSampler = 0;
