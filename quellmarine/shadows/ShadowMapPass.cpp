@@ -60,10 +60,19 @@ ShadowMapPass::ShadowMapPass()
     target = new RenderTarget(true, false, shadowMapSize, shadowMapSize, {GL_RGBA}, {GL_UNSIGNED_BYTE});
     casterRenderer = new ShadowCasterRenderer(shader, projectionView);
     offset = createOffsetMatrix();
+    // The casters' alpha maps are read texel by texel, repeating, whatever filters the geometry
+    // pass left on them: one plain read per fragment of a map with many more fragments than the
+    // screen.
+    glGenSamplers(1, &alphaSampler);
+    glSamplerParameteri(alphaSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(alphaSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(alphaSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(alphaSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 ShadowMapPass::~ShadowMapPass()
 {
+    glDeleteSamplers(1, &alphaSampler);
     shader->release();
     delete casterRenderer;
     delete target;
@@ -111,7 +120,9 @@ void ShadowMapPass::render(const EntityBatches& batches)
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(shader->program);
+    glBindSampler(0, alphaSampler);
     casterRenderer->render(batches);
+    glBindSampler(0, 0);
     glUseProgram(0);
     target->unbind();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -41,6 +41,8 @@ public:
     void render(const EntityBatches& batches);
 
     RenderTarget* target = nullptr;
+    // Unfiltered, repeating reads of the casters' alpha maps during the pass.
+    GLuint alphaSampler = 0;
     ShadowShader* shader = nullptr;
     glm::mat4 projection{1.0f};
     glm::mat4 lightView{1.0f};

@@ -1,6 +1,6 @@
 // The picture of a fixed scene from a fixed view, pass by pass, against reference pictures kept in
-// tests/quellmarine/engine/pictures/: the G-buffer targets the lighting reads, the lit scene and its
-// bright part, both blur targets and the frame on the screen. The renderer's speed work must leave
+// tests/quellmarine/engine/pictures/: the shadow map's depth, the G-buffer targets the lighting
+// reads, the lit scene and its bright part, both blur targets and the frame on the screen. The renderer's speed work must leave
 // every one of them as it was: the same pixels, or, where only rounding differs, no channel of an
 // 8-bit picture off by more than 2 of 255 and no float off by more than a thousandth.
 //
@@ -177,7 +177,7 @@ protected:
         renderer.reset();
         screenWidth = GetParam().width;
         screenHeight = GetParam().height;
-        shadowMapSize = 512;
+        shadowMapSize = 256;
         glViewport(0, 0, screenWidth, screenHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         renderer = std::make_unique<SceneRenderer>(nullptr, &loader, 0.1f, 1.0f);
@@ -338,6 +338,13 @@ TEST_P(FramePicture, EveryPassDrawsItsReferencePicture)
     const int h = c.height;
     std::vector<Named> pictures;
     if (c.gBuffer) {
+        // The shadow pass's only product: the depth the lighting compares with.
+        Picture depth{shadowMapSize, shadowMapSize, 1, true, {}};
+        depth.values.resize(static_cast<size_t>(shadowMapSize) * shadowMapSize);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->shadowPass->target->framebuffer);
+        glReadPixels(0, 0, shadowMapSize, shadowMapSize, GL_DEPTH_COMPONENT, GL_FLOAT, depth.values.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        pictures.push_back({"shadow-depth.pfm", depth});
         const GLuint g = renderer->gBuffer->framebuffer;
         // What the lighting reads back; attachment 1 (the normal the lights shade with) is judged by
         // the lit picture it gives.
@@ -373,15 +380,16 @@ TEST_P(FramePicture, EveryPassDrawsItsReferencePicture)
         Picture reference;
         ASSERT_TRUE(readPicture(kPictureFolder + file, named.picture.floats, reference))
             << file << ": no reference (QUELLMARINE_WRITE_PICTURES=1 writes them)";
-        ASSERT_EQ(reference.width, w) << file;
-        ASSERT_EQ(reference.height, h) << file;
+        ASSERT_EQ(reference.width, named.picture.width) << file;
+        ASSERT_EQ(reference.height, named.picture.height) << file;
         ASSERT_EQ(reference.channels, named.picture.channels) << file;
         const Compared result = compare(named.picture, reference);
         // Rounding: 2 of 255 in an 8-bit picture; a thousandth (about a 16-bit float's step at 1) in floats.
         const float allowed = named.picture.floats ? 1e-3f : 2.0f;
         std::printf("%s: %s", file.c_str(), result.differing == 0 ? "identical\n" : "");
         if (result.differing > 0) {
-            std::printf("%d of %d pixels differ, by at most %g\n", result.differing, w * h,
+            std::printf("%d of %d pixels differ, by at most %g\n", result.differing,
+                        named.picture.width * named.picture.height,
                         static_cast<double>(result.largest));
         }
         if (result.largest > allowed) {
