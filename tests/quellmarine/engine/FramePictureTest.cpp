@@ -154,7 +154,8 @@ struct PictureCase {
     const char* name;
     int width;
     int height;
-    bool gBuffer;  // also the G-buffer targets
+    bool gBuffer;  // also the shadow map and the G-buffer targets
+    bool moreLights;  // four lights instead of the game's two
 };
 
 void PrintTo(const PictureCase& c, std::ostream* out)
@@ -274,6 +275,12 @@ protected:
         return roots;
     }
 
+    // Two more point lights, a green one low on the right and a dim white one high in front.
+    const std::vector<Light> extraLights = {
+        Light(glm::vec3(2.5f, 0.6f, -1.0f), glm::vec3(0.2f, 0.8f, 0.3f), glm::vec3(1.0f, 0.2f, 0.1f), 180.0f,
+              glm::vec3(0.0f, 0.0f, 1.0f)),
+        Light(glm::vec3(0.0f, 3.0f, 2.0f), glm::vec3(0.25f), glm::vec3(1.0f, 0.05f, 0.01f), 180.0f,
+              glm::vec3(0.0f, 0.0f, 1.0f))};
     const std::vector<Light> lights = {
         Light(glm::vec3(3.0f, 5.0f, 3.0f), glm::vec3(1.6f, 1.45f, 1.3f), glm::vec3(1.0f, 0.02f, 0.004f), 45.0f,
               glm::normalize(glm::vec3(-0.45f, -1.0f, -0.9f))),
@@ -320,13 +327,17 @@ TEST_P(FramePicture, EveryPassDrawsItsReferencePicture)
 {
     const PictureCase& c = GetParam();
     const std::vector<entities::Entity*> roots = buildScene();
-    renderer->shadowPass->update(lights[0]);
+    std::vector<Light> frameLights = lights;
+    if (c.moreLights) {
+        frameLights.insert(frameLights.end(), extraLights.begin(), extraLights.end());
+    }
+    renderer->shadowPass->update(frameLights[0]);
     const glm::vec3 eye(0.4f, 1.7f, 4.5f);
     const glm::mat4 view = glm::lookAt(eye, glm::vec3(-0.2f, 0.9f, -2.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     // Twice, as frames follow each other in the game: the second starts from what the first left.
     for (int frame = 0; frame < 2; ++frame) {
         renderer->renderShadowMap(roots);
-        renderer->renderFrom(view, eye, lights, roots);
+        renderer->renderFrom(view, eye, frameLights, roots);
     }
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
@@ -402,11 +413,11 @@ TEST_P(FramePicture, EveryPassDrawsItsReferencePicture)
     }
 }
 
-// One window whose size the blur's quarter-window step divides into whole texels, and one whose
-// width and height it does not.
+// One window whose size the blur's quarter-window step divides into whole texels, lit by the game's
+// two lights; and one whose width and height it does not, lit by four.
 INSTANTIATE_TEST_SUITE_P(FixedScene, FramePicture,
-                         ::testing::Values(PictureCase{"w128h96", 128, 96, true},
-                                           PictureCase{"w126h93", 126, 93, false}),
+                         ::testing::Values(PictureCase{"w128h96", 128, 96, true, false},
+                                           PictureCase{"w126h93", 126, 93, false, true}),
                          [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 }  // namespace
