@@ -4,8 +4,9 @@ namespace shadows {
 
 const char* const ShadowShader::vertexFile = "shaders/shadowVertexShader.txt";
 const char* const ShadowShader::fragmentFile = "shaders/shadowFragmentShader.txt";
+const char* const ShadowShader::depthOnlyFragmentFile = "shaders/shadowDepthFragmentShader.txt";
 
-ShadowShader::ShadowShader() : ShaderProgram(vertexFile, fragmentFile) {}
+ShadowShader::ShadowShader(const char* fragment) : ShaderProgram(vertexFile, fragment) {}
 
 void ShadowShader::bindAttributeLocations()
 {

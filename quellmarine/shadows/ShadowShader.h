@@ -8,8 +8,11 @@ class ShadowShader : public shaders::ShaderProgram {
 public:
     static const char* const vertexFile;
     static const char* const fragmentFile;
+    // The same vertex stage with a fragment stage that samples nothing and never discards, for
+    // casters whose alpha map cannot cut a hole.
+    static const char* const depthOnlyFragmentFile;
 
-    ShadowShader();
+    explicit ShadowShader(const char* fragment = fragmentFile);
 
     void bindAttributeLocations() override;
     void queryUniformLocations() override;
