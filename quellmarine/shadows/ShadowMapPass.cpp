@@ -16,59 +16,35 @@ ShadowCasterRenderer::ShadowCasterRenderer(ShadowShader* shadowShader, const glm
 {
 }
 
-namespace {
-
-// Only a part's own alpha map can make the alpha test drop a fragment: the default map is opaque
-// everywhere, so a caster drawn with it writes the same depth without being sampled at all.
-bool castsThroughOwnAlphaMap(const ModelPart* part)
-{
-    return !transparencyOff && part->textures != nullptr && part->textures->alphaMap != defaultAlphaMap;
-}
-
-}  // namespace
-
 void ShadowCasterRenderer::render(const EntityBatches& batches)
 {
-    const std::vector<const EntityBatches::value_type*> ordered = batchesNearestFirst(batches, origin);
-    // The map keeps the nearest depth whatever the order of the draws, so the casters are drawn in
-    // two runs, one program each: the solid ones first, then the alpha-tested ones.
-    const auto drawRun = [&](ShadowShader* program, bool alphaTested) {
-        glUseProgram(program->program);
-        for (const EntityBatches::value_type* batch : ordered) {
-            const ModelPart* part = batch->first;
-            if (depthOnlyShader != nullptr && castsThroughOwnAlphaMap(part) != alphaTested) {
-                continue;
-            }
-            const std::vector<entities::Entity*>& entities = batch->second;
-            glBindVertexArray(part->mesh->vao);
-            glEnableVertexAttribArray(0);
-            glEnableVertexAttribArray(1);
-            glActiveTexture(GL_TEXTURE0);
-            bool twoSided = false;
-            if (transparencyOff || part->textures == nullptr) {
-                glBindTexture(GL_TEXTURE_2D, defaultAlphaMap);
-            } else {
-                glBindTexture(GL_TEXTURE_2D, part->textures->alphaMap);
-                // A part with holes casts from both sides.
-                if (part->textures->alphaMap != defaultAlphaMap) {
-                    glDisable(GL_CULL_FACE);
-                    twoSided = true;
-                }
-            }
-            for (const entities::Entity* entity : entities) {
-                shaders::ShaderProgram::loadMatrix(program->mvpMatrixLocation, projectionView * entity->modelMatrix);
-                glDrawElements(GL_TRIANGLES, part->mesh->count, GL_UNSIGNED_INT, nullptr);
-            }
-            if (twoSided) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
+    for (const EntityBatches::value_type* batch : batchesNearestFirst(batches, origin)) {
+        const ModelPart* part = batch->first;
+        const std::vector<entities::Entity*>& entities = batch->second;
+        glBindVertexArray(part->mesh->vao);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glActiveTexture(GL_TEXTURE0);
+        bool twoSided = false;
+        if (transparencyOff || part->textures == nullptr) {
+            glBindTexture(GL_TEXTURE_2D, defaultAlphaMap);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, part->textures->alphaMap);
+            // A part with holes casts from both sides.
+            if (part->textures->alphaMap != defaultAlphaMap) {
+                glDisable(GL_CULL_FACE);
+                twoSided = true;
             }
         }
-    };
-    if (depthOnlyShader != nullptr) {
-        drawRun(depthOnlyShader, false);
+        for (const entities::Entity* entity : entities) {
+            shaders::ShaderProgram::loadMatrix(shader->mvpMatrixLocation, projectionView * entity->modelMatrix);
+            glDrawElements(GL_TRIANGLES, part->mesh->count, GL_UNSIGNED_INT, nullptr);
+        }
+        if (twoSided) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
     }
-    drawRun(shader, true);
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);
     glBindVertexArray(0);
@@ -81,14 +57,8 @@ ShadowMapPass::ShadowMapPass()
     shader->link();
     shader->validate();
     shader->queryUniformLocations();
-    depthOnlyShader = new ShadowShader(ShadowShader::depthOnlyFragmentFile);
-    depthOnlyShader->bindAttributeLocations();
-    depthOnlyShader->link();
-    depthOnlyShader->validate();
-    depthOnlyShader->queryUniformLocations();
     target = new RenderTarget(true, false, shadowMapSize, shadowMapSize, {GL_RGBA}, {GL_UNSIGNED_BYTE});
     casterRenderer = new ShadowCasterRenderer(shader, projectionView);
-    casterRenderer->depthOnlyShader = depthOnlyShader;
     offset = createOffsetMatrix();
     // The casters' alpha maps are read texel by texel, repeating, whatever filters the geometry
     // pass left on them: one plain read per fragment of a map with many more fragments than the
@@ -104,11 +74,9 @@ ShadowMapPass::~ShadowMapPass()
 {
     glDeleteSamplers(1, &alphaSampler);
     shader->release();
-    depthOnlyShader->release();
     delete casterRenderer;
     delete target;
     delete shader;
-    delete depthOnlyShader;
 }
 
 void ShadowMapPass::update(const Light& light)
@@ -151,6 +119,7 @@ void ShadowMapPass::render(const EntityBatches& batches)
     target->bind();
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shader->program);
     glBindSampler(0, alphaSampler);
     casterRenderer->render(batches);
     glBindSampler(0, 0);

@@ -14,14 +14,11 @@ class ShadowCasterRenderer {
 public:
     ShadowCasterRenderer(ShadowShader* shader, const glm::mat4& projectionView);
 
-    // Makes the programs current itself: the casters whose alpha map can cut holes with `shader`,
-    // the others with `depthOnlyShader` when there is one.
+    // The shadow program must be current.
     void render(const EntityBatches& batches);
 
     glm::mat4 projectionView;
     ShadowShader* shader;
-    // Not owned; without it every caster is drawn with `shader`.
-    ShadowShader* depthOnlyShader = nullptr;
     // Where the light stands: the casters are drawn nearest first.
     glm::vec3 origin{0.0f};
 };
@@ -47,8 +44,6 @@ public:
     // Unfiltered, repeating reads of the casters' alpha maps during the pass.
     GLuint alphaSampler = 0;
     ShadowShader* shader = nullptr;
-    // Draws the casters that cannot have holes: most of the map's fragments, none of them sampled.
-    ShadowShader* depthOnlyShader = nullptr;
     glm::mat4 projection{1.0f};
     glm::mat4 lightView{1.0f};
     glm::mat4 projectionView{1.0f};

@@ -4,9 +4,8 @@ namespace shadows {
 
 const char* const ShadowShader::vertexFile = "shaders/shadowVertexShader.txt";
 const char* const ShadowShader::fragmentFile = "shaders/shadowFragmentShader.txt";
-const char* const ShadowShader::depthOnlyFragmentFile = "shaders/shadowDepthFragmentShader.txt";
 
-ShadowShader::ShadowShader(const char* fragment) : ShaderProgram(vertexFile, fragment) {}
+ShadowShader::ShadowShader() : ShaderProgram(vertexFile, fragmentFile) {}
 
 void ShadowShader::bindAttributeLocations()
 {
