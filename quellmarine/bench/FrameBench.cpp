@@ -1,9 +1,15 @@
 // Frame-time benchmark: the level with its enemies, seen along a fixed camera path through the
-// reactor hall, drawn with the game's renderers at the configured window size. Prints frames per
-// second and the mean time of each pass (each pass ends with glFinish here, and only here), beside
-// the rate of empty frames (clear and swap) measured in the same run.
+// reactor hall, drawn with the game's renderers at the configured window size. Rounds of whole
+// frames alternate in the same window with the frames of a floor program (an empty frame: clear
+// and swap; one full-screen textured quad), so a machine that gets busier or quieter during the
+// run moves both alike. Prints medians with their spread (lowest and highest round), each figure
+// as a ratio to the textured-quad frame, and the time of each pass from separate frames that end
+// every pass with glFinish (here, and only here). Wall time and the CPU time of the whole process
+// (every rasteriser thread) are both shown: on a machine shared with other work the CPU time of
+// a pass is the steadier of the two.
 //
-//   quellmarine_bench [frames [shadowMapSize]]   (run in the run folder; default 300 frames)
+//   quellmarine_bench [frames [shadowMapSize [rounds]]]
+//       run in the run folder; default 5 rounds of 60 frames, each round one turn of the path
 //
 // The settings are the game's initial values, which are those of the shipped res/config.txt:
 // 1024 x 768, shadow map 4096, shadow distance 100, minimum light 0.1, light factor 1.
@@ -15,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,25 +47,195 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// CPU time of the whole process, every thread of the software rasteriser included.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string loadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(in >> one >> five >> fifteen)) {
+        return "unknown";
+    }
+    return one + " " + five + " " + fifteen;
+}
+
+struct Spread {
+    double median;
+    double low;
+    double high;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    if (values.empty()) {
+        return {0.0, 0.0, 0.0};
+    }
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+    return {median, values.front(), values.back()};
+}
+
+// ---- floor program ------------------------------------------------------------------------------
+
+const char* const kQuadVertex = R"(#version 330 core
+out vec2 uv;
+void main()
+{
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D image;
+out vec4 colour;
+void main()
+{
+    colour = texture(image, uv);
+}
+)";
+
+// The same floor as the other game's benchmark: what the window and the software rasteriser cost
+// for nothing, and for one full-screen textured quad.
+class FloorProgram {
+public:
+    FloorProgram()
+    {
+        program_ = glCreateProgram();
+        for (auto stage : {std::make_pair(GL_VERTEX_SHADER, kQuadVertex), std::make_pair(GL_FRAGMENT_SHADER, kQuadFragment)}) {
+            const GLuint shader = glCreateShader(stage.first);
+            glShaderSource(shader, 1, &stage.second, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program_);
+        glGenVertexArrays(1, &vao_);
+        // A 1024 x 1024 image with mip-maps, sampled like the game's textures.
+        std::vector<unsigned char> pixels(1024 * 1024 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+        }
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1024, 1024, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    ~FloorProgram()
+    {
+        glDeleteTextures(1, &texture_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+    FloorProgram(const FloorProgram&) = delete;
+    FloorProgram& operator=(const FloorProgram&) = delete;
+
+    void emptyFrame(GLFWwindow* frameWindow)
+    {
+        glViewport(0, 0, screenWidth, screenHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glfwSwapBuffers(frameWindow);
+        glfwPollEvents();
+    }
+
+    void quadFrame(GLFWwindow* frameWindow)
+    {
+        glViewport(0, 0, screenWidth, screenHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(program_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glUniform1i(glGetUniformLocation(program_, "image"), 0);
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        if (depth) {
+            glEnable(GL_DEPTH_TEST);
+        }
+        glfwSwapBuffers(frameWindow);
+        glfwPollEvents();
+    }
+
+private:
+    GLuint program_ = 0;
+    GLuint vao_ = 0;
+    GLuint texture_ = 0;
+};
+
+// A round of frames: its rate and the CPU time of a frame.
+struct Round {
+    double framesPerSecond;
+    double cpuMs;
+};
+
+template <typename Frame>
+Round timeFrames(int frames, Frame frame)
+{
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = cpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        frame(i);
+    }
+    glFinish();
+    return {frames / secondsSince(start), 1000.0 * (cpuSeconds() - cpuStart) / frames};
+}
+
+// ---- pass timing --------------------------------------------------------------------------------
+
 Clock::time_point lastMark;
+double lastCpu = 0.0;
 std::map<std::string, double> passSeconds;
+std::map<std::string, double> passCpuSeconds;
 std::vector<std::string> passOrder;
 
 void mark()
 {
     glFinish();
     lastMark = Clock::now();
+    lastCpu = cpuSeconds();
 }
 
 void passDone(const char* pass)
 {
     glFinish();
     const Clock::time_point now = Clock::now();
-    if (passSeconds.find(pass) == passSeconds.end()) {
+    const double cpu = cpuSeconds();
+    if (std::find(passOrder.begin(), passOrder.end(), pass) == passOrder.end()) {
         passOrder.push_back(pass);
     }
     passSeconds[pass] += std::chrono::duration<double>(now - lastMark).count();
+    passCpuSeconds[pass] += cpu - lastCpu;
     lastMark = now;
+    lastCpu = cpu;
+}
+
+void printRow(const char* name, const Spread& s, const char* unit, double floorValue, bool rate)
+{
+    // A rate is compared as floor / rate (how many floor frames one frame costs); a time as
+    // time / floor time.
+    const double ratio = floorValue > 0.0 ? (rate ? floorValue / s.median : s.median / floorValue) : 0.0;
+    std::printf("  %-22s %9.2f %-4s (%.2f .. %.2f)   %6.2f x floor\n", name, s.median, unit, s.low, s.high, ratio);
 }
 
 std::vector<ModelPart*> loadParts(GpuLoader& loader, Model* model, bool castsShadow)
@@ -85,11 +263,13 @@ glm::mat4 cameraAt(float t, glm::vec3& eye)
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     if (argc > 2) {
         // To see what the shadow map's size costs.
         shadowMapSize = std::max(16, std::atoi(argv[2]));
     }
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const std::string loadBefore = loadAverage();
     const float minLight = 0.1f;
     const float lightFactor = 1.0f;
     if (!glfwInit()) {
@@ -161,71 +341,99 @@ int main(int argc, char** argv)
     ammunition->colour = glm::vec3(1.0f);
     ammunition->show();
 
-    // Empty frames: what the window and the software rasteriser cost before anything is drawn.
-    mark();
-    const Clock::time_point emptyStart = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glfwSwapBuffers(window);
-        glfwPollEvents();
-    }
-    glFinish();
-    const double emptySeconds = std::chrono::duration<double>(Clock::now() - emptyStart).count();
+    FloorProgram floorProgram;
 
-    // Whole frames along the path, untimed first (no glFinish between the passes).
+    // One turn of the path per round.
+    long inViewTotal = 0;
     const auto drawFrame = [&](int i) {
         glm::vec3 eye;
         const glm::mat4 view = cameraAt(6.2831853f * static_cast<float>(i) / static_cast<float>(frames), eye);
         renderer->renderShadowMap(roots);
-        const int inView = renderer->renderFrom(view, eye, lights, roots);
+        inViewTotal += renderer->renderFrom(view, eye, lights, roots);
         gui->render(hud);
         fontRendering::TextRenderer::render();
         glfwSwapBuffers(window);
         glfwPollEvents();
-        return inView;
     };
-    mark();
-    const Clock::time_point wholeStart = Clock::now();
-    long inViewTotal = 0;
-    for (int i = 0; i < frames; ++i) {
-        inViewTotal += drawFrame(i);
-    }
-    glFinish();
-    const double wholeSeconds = std::chrono::duration<double>(Clock::now() - wholeStart).count();
+    // Warm-up: the driver compiles each program for its state on first use.
+    timeFrames(3, drawFrame);
+    timeFrames(3, [&](int) { floorProgram.emptyFrame(window); });
+    timeFrames(3, [&](int) { floorProgram.quadFrame(window); });
+    inViewTotal = 0;
 
-    // The same frames once more, each pass timed.
-    renderer->passDone = passDone;
-    for (int i = 0; i < frames; ++i) {
-        mark();
-        glm::vec3 eye;
-        const glm::mat4 view = cameraAt(6.2831853f * static_cast<float>(i) / static_cast<float>(frames), eye);
-        renderer->renderShadowMap(roots);
-        renderer->renderFrom(view, eye, lights, roots);
-        gui->render(hud);
-        passDone("gui");
-        fontRendering::TextRenderer::render();
-        passDone("text");
-        glfwSwapBuffers(window);
-        glfwPollEvents();
-        passDone("swap");
-    }
-    renderer->passDone = nullptr;
+    std::vector<double> whole, wholeCpu, empty, emptyCpu, quad, quadCpu;
+    std::map<std::string, std::vector<double>> passMs;
+    std::map<std::string, std::vector<double>> passCpuMs;
+    for (int round = 0; round < rounds; ++round) {
+        const Round game = timeFrames(frames, drawFrame);
+        whole.push_back(game.framesPerSecond);
+        wholeCpu.push_back(game.cpuMs);
+        const Round emptyRound = timeFrames(frames, [&](int) { floorProgram.emptyFrame(window); });
+        empty.push_back(emptyRound.framesPerSecond);
+        emptyCpu.push_back(emptyRound.cpuMs);
+        const Round quadRound = timeFrames(frames, [&](int) { floorProgram.quadFrame(window); });
+        quad.push_back(quadRound.framesPerSecond);
+        quadCpu.push_back(quadRound.cpuMs);
 
+        // The same frames once more, each pass ended by glFinish.
+        passSeconds.clear();
+        passCpuSeconds.clear();
+        renderer->passDone = passDone;
+        for (int i = 0; i < frames; ++i) {
+            mark();
+            glm::vec3 eye;
+            const glm::mat4 view = cameraAt(6.2831853f * static_cast<float>(i) / static_cast<float>(frames), eye);
+            renderer->renderShadowMap(roots);
+            renderer->renderFrom(view, eye, lights, roots);
+            gui->render(hud);
+            passDone("gui");
+            fontRendering::TextRenderer::render();
+            passDone("text");
+            glfwSwapBuffers(window);
+            glfwPollEvents();
+            passDone("swap");
+        }
+        renderer->passDone = nullptr;
+        for (const std::string& pass : passOrder) {
+            passMs[pass].push_back(1000.0 * passSeconds[pass] / frames);
+            passCpuMs[pass].push_back(1000.0 * passCpuSeconds[pass] / frames);
+        }
+    }
+
+    const double quadFps = spreadOf(quad).median;
+    const double quadMs = 1000.0 / quadFps;
+    const double quadCpuMs = spreadOf(quadCpu).median;
     std::printf(
-        "Quellmarine frame benchmark: %d x %d, shadow map %d, %d frames, %d enemies, %.1f of %zu roots in view\n",
-        screenWidth, screenHeight, shadowMapSize, frames, enemies, static_cast<double>(inViewTotal) / frames,
-        roots.size());
+        "Quellmarine frame benchmark: %d x %d, shadow map %d, %d rounds of %d frames, %d enemies, %.1f of %zu roots "
+        "in view\n",
+        screenWidth, screenHeight, shadowMapSize, rounds, frames, enemies,
+        static_cast<double>(inViewTotal) / (static_cast<double>(frames) * rounds), roots.size());
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("empty frames:  %8.1f frames/s  (%.2f ms)\n", frames / emptySeconds, 1000.0 * emptySeconds / frames);
-    std::printf("whole frames:  %8.1f frames/s  (%.2f ms)\n", frames / wholeSeconds, 1000.0 * wholeSeconds / frames);
-    std::printf("passes of the same frames (mean ms, each ended by glFinish):\n");
+    std::printf("load average: %s before, %s after the rounds\n", loadBefore.c_str(), loadAverage().c_str());
+    std::printf("frames per second, median (lowest .. highest round); floor ratio = quad-frame rate / this rate\n");
+    printRow("floor: empty frame", spreadOf(empty), "fps", quadFps, true);
+    printRow("floor: textured quad", spreadOf(quad), "fps", quadFps, true);
+    printRow("whole frames", spreadOf(whole), "fps", quadFps, true);
+    std::printf("CPU time of a frame, all threads, ms; floor ratio = ms / quad-frame CPU ms (%.2f)\n", quadCpuMs);
+    printRow("floor: empty frame", spreadOf(emptyCpu), "ms", quadCpuMs, false);
+    printRow("floor: textured quad", spreadOf(quadCpu), "ms", quadCpuMs, false);
+    printRow("whole frames", spreadOf(wholeCpu), "ms", quadCpuMs, false);
+    std::printf("passes, wall ms (each ended by glFinish); floor ratio = ms / quad-frame ms (%.2f)\n", quadMs);
     double sum = 0.0;
     for (const std::string& pass : passOrder) {
-        const double ms = 1000.0 * passSeconds[pass] / frames;
-        sum += ms;
-        std::printf("  %-10s %8.2f\n", pass.c_str(), ms);
+        const Spread s = spreadOf(passMs[pass]);
+        sum += s.median;
+        printRow(pass.c_str(), s, "ms", quadMs, false);
     }
-    std::printf("  %-10s %8.2f\n", "sum", sum);
+    std::printf("  %-22s %9.2f ms\n", "sum of medians", sum);
+    std::printf("passes, CPU ms of all threads; floor ratio = ms / quad-frame CPU ms (%.2f)\n", quadCpuMs);
+    double cpuSum = 0.0;
+    for (const std::string& pass : passOrder) {
+        const Spread s = spreadOf(passCpuMs[pass]);
+        cpuSum += s.median;
+        printRow(pass.c_str(), s, "ms", quadCpuMs, false);
+    }
+    std::printf("  %-22s %9.2f ms\n", "sum of medians", cpuSum);
 
     ammunition->remove();
     delete ammunition;

@@ -1,5 +1,6 @@
 #include "engine/GeometryPassRenderer.h"
 
+#include "engine/DrawOrder.h"
 #include "engine/ModelPart.h"
 #include "entities/Entity.h"
 #include "game/Settings.h"
@@ -43,7 +44,9 @@ void GeometryPassRenderer::render(const EntityBatches& batches, const glm::mat4&
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     ShaderProgram::loadFloat(shader->enableTransparencyLocation, transparencyOff ? 0.0f : 1.0f);
 
-    for (const auto& [part, entities] : batches) {
+    for (const EntityBatches::value_type* batch : batchesNearestFirst(batches, viewer)) {
+        const ModelPart* part = batch->first;
+        const std::vector<entities::Entity*>& entities = batch->second;
         if (part->textures != nullptr) {
             prepareTexturedPart(part);
         } else {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include "shaders/GeometryPassShader.h"
 
@@ -26,4 +27,6 @@ public:
     void prepareUntexturedPart(const ModelPart* part);
 
     shaders::GeometryPassShader* shader;
+    // Where the view is seen from: the batches are drawn nearest first.
+    glm::vec3 viewer{0.0f};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GpuLoader.h"
@@ -66,6 +67,16 @@ SceneRenderer::SceneRenderer(FirstPersonPlayer* firstPersonPlayer, GpuLoader* gp
         ShaderProgram::loadFloat(blur->targetHeightLocation, blurHeight);
     }
     glUseProgram(0);
+    // Where the step is a whole number of the source's texels, every tap lands on a texel centre
+    // and linear filtering returns that texel as it is, at four reads the cost of one: the blur then
+    // reads its taps unfiltered. Otherwise the taps fall between texels and stay filtered.
+    horizontalTapsOnTexels = screenWidth % std::max(1, screenWidth / 4) == 0;
+    verticalTapsOnTexels = screenHeight % std::max(1, screenHeight / 4) == 0;
+    glGenSamplers(1, &texelTapSampler);
+    glSamplerParameteri(texelTapSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(texelTapSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(texelTapSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(texelTapSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     bloomShader = buildProgram<shaders::BloomShader>();
     glUseProgram(bloomShader->program);
@@ -122,6 +133,7 @@ SceneRenderer::~SceneRenderer()
     delete blurB;
     delete gBuffer;
     delete quad;
+    glDeleteSamplers(1, &texelTapSampler);
 }
 
 void SceneRenderer::createProjectionMatrix()
@@ -212,16 +224,20 @@ bool SceneRenderer::processEntity(entities::Entity* entity, bool shadow)
     return true;
 }
 
-void SceneRenderer::blurPass(ShaderProgram* program, GLuint source, RenderTarget* target)
+void SceneRenderer::blurPass(ShaderProgram* program, GLuint source, RenderTarget* target, bool tapsOnTexels)
 {
     glUseProgram(program->program);
     glBindVertexArray(quad->vao);
     glEnableVertexAttribArray(0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
+    if (tapsOnTexels) {
+        glBindSampler(0, texelTapSampler);
+    }
     target->bind();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, quad->count);
     target->unbind();
+    glBindSampler(0, 0);
     glDisableVertexAttribArray(0);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -235,9 +251,18 @@ int SceneRenderer::renderFrom(const glm::mat4& view, const glm::vec3& viewPositi
 
     glUseProgram(geometryShader->program);
     ShaderProgram::loadMatrix(geometryShader->viewLocation, view);
+    // The tangent and bitangent targets are read by nobody (the geometry program hands the lighting
+    // the finished shading normal): their clear and writes are masked.
+    for (GLuint unread : {3u, 4u}) {
+        glColorMaski(unread, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    }
     gBuffer->bind();
+    geometryRenderer->viewer = glm::vec3(glm::inverse(view)[3]);
     geometryRenderer->render(batches, shadowPass->getToShadowMapSpaceMatrix());
     gBuffer->unbind();
+    for (GLuint unread : {3u, 4u}) {
+        glColorMaski(unread, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     glUseProgram(0);
     reportPass("geometry");
 
@@ -245,15 +270,19 @@ int SceneRenderer::renderFrom(const glm::mat4& view, const glm::vec3& viewPositi
     lightingShader->loadLights(std::move(lights), view);
     ShaderProgram::loadVector3(lightingShader->viewPosLocation, viewPosition);
     lightingOutput->bind();
+    // The quad lies in front of the cleared depth everywhere: testing and writing its depth would
+    // cost a pass over the depth buffer and change no pixel.
+    glDisable(GL_DEPTH_TEST);
     lightingRenderer->render();
+    glEnable(GL_DEPTH_TEST);
     lightingOutput->unbind();
     glUseProgram(0);
     reportPass("lighting");
 
-    blurPass(horizontalBlur1, lightingOutput->getColourTextures()[1], blurA);
-    blurPass(verticalBlur1, blurA->getColourTextures()[0], blurB);
-    blurPass(horizontalBlur2, blurB->getColourTextures()[0], blurA);
-    blurPass(verticalBlur2, blurA->getColourTextures()[0], blurB);
+    blurPass(horizontalBlur1, lightingOutput->getColourTextures()[1], blurA, horizontalTapsOnTexels);
+    blurPass(verticalBlur1, blurA->getColourTextures()[0], blurB, verticalTapsOnTexels);
+    blurPass(horizontalBlur2, blurB->getColourTextures()[0], blurA, horizontalTapsOnTexels);
+    blurPass(verticalBlur2, blurA->getColourTextures()[0], blurB, verticalTapsOnTexels);
     reportPass("blur");
 
     glUseProgram(bloomShader->program);
@@ -263,7 +292,13 @@ int SceneRenderer::renderFrom(const glm::mat4& view, const glm::vec3& viewPositi
     glBindTexture(GL_TEXTURE_2D, lightingOutput->getColourTextures()[0]);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, blurB->getColourTextures()[0]);
+    // Both images have the window's size and each pixel reads them at its own texel's centre:
+    // unfiltered reads return the same values for a quarter of the work.
+    glBindSampler(0, texelTapSampler);
+    glBindSampler(1, texelTapSampler);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, quad->count);
+    glBindSampler(0, 0);
+    glBindSampler(1, 0);
     glDisableVertexAttribArray(0);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -78,6 +78,11 @@ public:
     // Called after each pass with its name ("shadow", "prepare", "geometry", "lighting", "blur",
     // "bloom") when set; the frame benchmark times the passes through it. The game leaves it unset.
     void (*passDone)(const char* pass) = nullptr;
+    // Whether the blur's quarter-window step is a whole number of texels across and down, and the
+    // unfiltered sampler its taps are then read through (the bloom's two reads always are).
+    bool horizontalTapsOnTexels = false;
+    bool verticalTapsOnTexels = false;
+    GLuint texelTapSampler = 0;
 
 private:
     void reportPass(const char* pass) const
@@ -89,5 +94,5 @@ private:
     // The player's view matrix and the position of its body.
     glm::mat4 playerView() const;
     glm::vec3 playerPosition() const;
-    void blurPass(shaders::ShaderProgram* program, GLuint source, RenderTarget* target);
+    void blurPass(shaders::ShaderProgram* program, GLuint source, RenderTarget* target, bool tapsOnTexels);
 };

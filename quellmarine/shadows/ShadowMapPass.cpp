@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/DrawOrder.h"
 #include "engine/Light.h"
 #include "engine/ModelPart.h"
 #include "engine/RenderTarget.h"
@@ -17,7 +18,9 @@ ShadowCasterRenderer::ShadowCasterRenderer(ShadowShader* shadowShader, const glm
 
 void ShadowCasterRenderer::render(const EntityBatches& batches)
 {
-    for (const auto& [part, entities] : batches) {
+    for (const EntityBatches::value_type* batch : batchesNearestFirst(batches, origin)) {
+        const ModelPart* part = batch->first;
+        const std::vector<entities::Entity*>& entities = batch->second;
         glBindVertexArray(part->mesh->vao);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
@@ -57,10 +60,19 @@ ShadowMapPass::ShadowMapPass()
     target = new RenderTarget(true, false, shadowMapSize, shadowMapSize, {GL_RGBA}, {GL_UNSIGNED_BYTE});
     casterRenderer = new ShadowCasterRenderer(shader, projectionView);
     offset = createOffsetMatrix();
+    // The casters' alpha maps are read texel by texel, repeating, whatever filters the geometry
+    // pass left on them: one plain read per fragment of a map with many more fragments than the
+    // screen.
+    glGenSamplers(1, &alphaSampler);
+    glSamplerParameteri(alphaSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(alphaSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(alphaSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(alphaSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 ShadowMapPass::~ShadowMapPass()
 {
+    glDeleteSamplers(1, &alphaSampler);
     shader->release();
     delete casterRenderer;
     delete target;
@@ -73,6 +85,7 @@ void ShadowMapPass::update(const Light& light)
     updateLightView(light);
     projectionView = projection * lightView;
     casterRenderer->projectionView = projectionView;
+    casterRenderer->origin = light.position;
 }
 
 void ShadowMapPass::updateProjection(const Light& light)
@@ -100,13 +113,19 @@ glm::mat4 ShadowMapPass::getToShadowMapSpaceMatrix() const
 
 void ShadowMapPass::render(const EntityBatches& batches)
 {
+    // Only the depth texture is read: the colour attachment's clear and every colour write would
+    // cost a full pass over a map of this size for nothing, so they are masked.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     target->bind();
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(shader->program);
+    glBindSampler(0, alphaSampler);
     casterRenderer->render(batches);
+    glBindSampler(0, 0);
     glUseProgram(0);
     target->unbind();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 }  // namespace shadows

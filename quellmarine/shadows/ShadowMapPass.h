@@ -19,6 +19,8 @@ public:
 
     glm::mat4 projectionView;
     ShadowShader* shader;
+    // Where the light stands: the casters are drawn nearest first.
+    glm::vec3 origin{0.0f};
 };
 
 // The depth map of the shadow casters as one spot light sees them, and the matrix that takes a
@@ -39,6 +41,8 @@ public:
     void render(const EntityBatches& batches);
 
     RenderTarget* target = nullptr;
+    // Unfiltered, repeating reads of the casters' alpha maps during the pass.
+    GLuint alphaSampler = 0;
     ShadowShader* shader = nullptr;
     glm::mat4 projection{1.0f};
     glm::mat4 lightView{1.0f};

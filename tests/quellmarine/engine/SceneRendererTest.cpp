@@ -206,8 +206,6 @@ TEST_F(SceneRendererTest, OwnedProgramsHaveTheirSamplersOnThePassesUnits)
         {renderer->lightingShader->program, "gNormal", 1},
         {renderer->lightingShader->program, "gAlbedoSpec", 2},
         {renderer->lightingShader->program, "shadowMap", 3},
-        {renderer->lightingShader->program, "gTangent", 4},
-        {renderer->lightingShader->program, "gBitangent", 5},
         {renderer->lightingShader->program, "gSurfaceNormal", 6},
         {renderer->lightingShader->program, "gMaterialProps", 7},
         {renderer->lightingShader->program, "gShadowCoords", 8},
@@ -215,6 +213,11 @@ TEST_F(SceneRendererTest, OwnedProgramsHaveTheirSamplersOnThePassesUnits)
         {renderer->verticalBlur2->program, "blurSource", 0},
         {renderer->shadowPass->shader->program, "alphaMap", 0},
     };
+    // The lighting's tangent and bitangent samplers (units 4 and 5) are no longer read: the geometry
+    // pass stores the finished shading normal. One read again must get its unit back above.
+    for (const char* unread : {"gTangent", "gBitangent"}) {
+        EXPECT_EQ(glGetUniformLocation(renderer->lightingShader->program, unread), -1) << unread;
+    }
     for (const Sampler& sampler : samplers) {
         const GLint location = glGetUniformLocation(sampler.program, sampler.name);
         ASSERT_NE(location, -1) << sampler.name;

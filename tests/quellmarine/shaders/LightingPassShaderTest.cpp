@@ -103,10 +103,17 @@ TEST_F(LightingPassShaderTest, ConnectsTheSamplersToTheirUnits)
 {
     shader->connectTextureUnits();
     const std::vector<std::pair<std::string, int>> units = {
-        {"gPosition", 0},  {"gNormal", 1},        {"gAlbedoSpec", 2},    {"shadowMap", 3},    {"gTangent", 4},
-        {"gBitangent", 5}, {"gSurfaceNormal", 6}, {"gMaterialProps", 7}, {"gShadowCoords", 8}};
+        {"gPosition", 0},      {"gNormal", 1},        {"gAlbedoSpec", 2},
+        {"shadowMap", 3},      {"gSurfaceNormal", 6}, {"gMaterialProps", 7},
+        {"gShadowCoords", 8}};
     for (const auto& [name, unit] : units) {
         EXPECT_EQ(intUniform(name), unit) << name;
+    }
+    // The tangent frame's samplers (units 4 and 5) are declared but read by nobody since the
+    // geometry pass stores the finished shading normal: the driver drops them, and their uploads
+    // go nowhere. One read again must get its unit back in the list above.
+    for (const char* unread : {"gTangent", "gBitangent"}) {
+        EXPECT_EQ(glGetUniformLocation(shader->program, unread), -1) << unread;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

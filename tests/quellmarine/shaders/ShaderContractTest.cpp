@@ -4,10 +4,12 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,6 +46,12 @@ struct Contract {
     std::function<void(shaders::ShaderProgram*)> setConstants;
     std::vector<Attribute> attributes;
     std::vector<Uniform> uniforms;
+    // Samplers the fragment file declares and the class looks up, but that the program no longer
+    // reads, so the driver drops them (the lighting's tangent frame: the geometry pass now hands it
+    // the finished shading normal). Each must stay declared under its name, and inactive: one that
+    // is read again belongs back in `uniforms`, with its unit.
+    std::vector<std::string> declaredUnread = {};
+    std::string fragmentFile = "";
 };
 
 const std::vector<Attribute> meshAttributes = {{"position", 0, GL_FLOAT_VEC3},
@@ -152,13 +160,13 @@ std::vector<Contract> contracts()
                {"gPosition", GL_SAMPLER_2D, 0},
                {"gNormal", GL_SAMPLER_2D, 1},
                {"gAlbedoSpec", GL_SAMPLER_2D, 2},
-               {"gTangent", GL_SAMPLER_2D, 4},
-               {"gBitangent", GL_SAMPLER_2D, 5},
                {"gSurfaceNormal", GL_SAMPLER_2D, 6},
                {"gMaterialProps", GL_SAMPLER_2D, 7},
                {"gShadowCoords", GL_SAMPLER_2D, 8},
                {"shadowMapSize", GL_INT, -1}},
-              lightUniforms())},
+              lightUniforms()),
+         {"gTangent", "gBitangent"},
+         shaders::LightingPassShader::fragmentFile},
         // Never drawn with: its samplers stay where the driver puts them.
         {"entity", maker<shaders::EntityShader>(), noConstants, meshAttributes,
          join({{"transformationMatrix", GL_FLOAT_MAT4, -1},
@@ -273,6 +281,16 @@ TEST_P(ShaderContract, BuildsWithEveryNameActiveAtItsPlace)
     for (const auto& [name, type] : uniforms) {
         EXPECT_TRUE(expected.count(name)) << name << " is active but nobody sets or binds it";
     }
+    if (!contract.declaredUnread.empty()) {
+        std::ifstream file(contract.fragmentFile);
+        std::stringstream text;
+        text << file.rdbuf();
+        for (const std::string& name : contract.declaredUnread) {
+            EXPECT_NE(text.str().find("uniform sampler2D " + name + ";"), std::string::npos)
+                << name << " is not declared in " << contract.fragmentFile;
+            EXPECT_EQ(uniforms.count(name), 0u) << name << " is read again: give it its unit in the contract";
+        }
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     program->release();
 }
@@ -300,11 +318,13 @@ TEST(ShaderClasses, KeepAFoundLocationForEveryName)
          {lighting.viewPosLocation, lighting.numLightsLocation, lighting.shineDamperLocation,
           lighting.reflectivityLocation, lighting.minLightLocation, lighting.lightFactorLocation,
           lighting.shadelessLocation, lighting.shadowMapLocation, lighting.gPositionLocation, lighting.gNormalLocation,
-          lighting.gAlbedoSpecLocation, lighting.gTangentLocation, lighting.gBitangentLocation,
-          lighting.gSurfaceNormalLocation, lighting.gMaterialPropsLocation, lighting.gShadowCoordsLocation,
-          lighting.shadowMapSizeLocation}) {
+          lighting.gAlbedoSpecLocation, lighting.gSurfaceNormalLocation, lighting.gMaterialPropsLocation,
+          lighting.gShadowCoordsLocation, lighting.shadowMapSizeLocation}) {
         EXPECT_NE(location, -1);
     }
+    // Declared but no longer read (see the contract above): looked up as -1, which uploads ignore.
+    EXPECT_EQ(lighting.gTangentLocation, -1);
+    EXPECT_EQ(lighting.gBitangentLocation, -1);
     for (const auto* list :
          {&lighting.lightPositionEyeSpaceLocations, &lighting.lightColorLocations, &lighting.attenuationLocations,
           &lighting.coneAngleLocations, &lighting.coneDirectionLocations}) {

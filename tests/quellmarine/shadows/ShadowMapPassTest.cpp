@@ -1,5 +1,8 @@
 #include "shadows/ShadowMapPass.h"
 
+#include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -141,5 +144,98 @@ TEST_F(BlockedLight, ShadowEdgeIsFilteredOverNeighbouringTexels)
     EXPECT_GE(partly, 1) << "a hard edge";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// Which side of a caster writes its depth, and where its alpha map lets the light through: a part
+// with an alpha map of its own casts from both sides and not through its transparent texels, unless
+// transparency is switched off; a part with the default map casts solid and from its front only.
+struct CasterCase {
+    const char* name;
+    bool transparencyOff;
+    bool ownMap;       // the part's alpha map is its own rather than the default one
+    uint8_t ownAlpha;  // the alpha of every texel of its own map
+    float rotY;        // 0: the caster faces the light; 180: it shows the light its back
+    bool castsShadow;  // the map holds the caster's depth rather than the wall's
+};
+
+void PrintTo(const CasterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CasterAlpha : public SceneRendererTest, public ::testing::WithParamInterface<CasterCase> {
+protected:
+    void SetUp() override
+    {
+        SceneRendererTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        savedAlphaMap = defaultAlphaMap;
+        defaultAlphaMap = alphaTexture(255);
+    }
+
+    void TearDown() override
+    {
+        defaultAlphaMap = savedAlphaMap;
+        glDeleteTextures(static_cast<GLsizei>(texturesMade.size()), texturesMade.data());
+        SceneRendererTest::TearDown();
+    }
+
+    GLuint alphaTexture(uint8_t alpha)
+    {
+        const uint8_t texel[4] = {255, 255, 255, alpha};
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        texturesMade.push_back(name);
+        return name;
+    }
+
+    GLuint savedAlphaMap = 0;
+    std::vector<GLuint> texturesMade;
+};
+
+TEST_P(CasterAlpha, MapHoldsTheCasterOnlyWhereItsSideAndAlphaCast)
+{
+    const CasterCase& c = GetParam();
+    transparencyOff = c.transparencyOff;
+    const Light light{glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(1.0f, 0.0f, 0.0f), 40.0f, glm::vec3(0, 0, -1)};
+    ModelPart* wallPart = keep(rendertest::makeSquarePart(loader, 20.0f, glm::vec3(1.0f), false, true));
+    ModelPart* blockerPart = keep(rendertest::makeSquarePart(loader, 0.5f, glm::vec3(1.0f), false, true));
+    // The part owns its texture set.
+    blockerPart->textures = new TextureSet();
+    blockerPart->textures->diffuse = defaultAlphaMap;
+    blockerPart->textures->normalMap = defaultAlphaMap;
+    blockerPart->textures->alphaMap = c.ownMap ? alphaTexture(c.ownAlpha) : defaultAlphaMap;
+    blockerPart->textures->hasAlphaMap = c.ownMap ? 1 : 0;
+    renderer->shadowPass->update(light);
+    entities::Entity* wall = place(wallPart, {0, 0, -10});
+    entities::Entity* blocker = place(blockerPart, {1.0f, 0, -4}, c.rotY);
+    renderer->renderShadowMap({wall, blocker});
+
+    const glm::mat4 toShadow = renderer->shadowPass->getToShadowMapSpaceMatrix();
+    const glm::vec3 onBlocker = project(toShadow, glm::vec3(1.0f, 0.0f, -4.0f));
+    const glm::vec3 behind = project(toShadow, glm::vec3(2.5f, 0.0f, -10.0f));
+    float depth = 0.0f;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->shadowPass->target->framebuffer);
+    glReadPixels(static_cast<int>(onBlocker.x * 256), static_cast<int>(onBlocker.y * 256), 1, 1, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, &depth);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    EXPECT_NEAR(depth, c.castsShadow ? onBlocker.z : behind.z, 1e-4f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShadowCasters, CasterAlpha,
+                         ::testing::Values(CasterCase{"DefaultMapFront", false, false, 255, 0.0f, true},
+                                           CasterCase{"DefaultMapBack", false, false, 255, 180.0f, false},
+                                           CasterCase{"OwnOpaqueMapBack", false, true, 255, 180.0f, true},
+                                           CasterCase{"OwnClearMapFront", false, true, 0, 0.0f, false},
+                                           CasterCase{"OwnClearMapBack", false, true, 0, 180.0f, false},
+                                           CasterCase{"TransparencyOffOwnClearMapFront", true, true, 0, 0.0f, true},
+                                           CasterCase{"TransparencyOffOwnOpaqueMapBack", true, true, 255, 180.0f,
+                                                      false}),
+                         [](const ::testing::TestParamInfo<CasterCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
