@@ -29,6 +29,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/BenchFloor.h"
 #include "engine/GpuLoader.h"
 #include "engine/Light.h"
 #include "engine/Model.h"
@@ -42,6 +43,10 @@
 #include "game/Settings.h"
 #include "guis/GuiRenderer.h"
 #include "guis/HudImage.h"
+
+using benchfloor::FloorProgram;
+using benchfloor::Spread;
+using benchfloor::spreadOf;
 
 namespace {
 
@@ -69,118 +74,6 @@ std::string loadAverage()
     }
     return one + " " + five + " " + fifteen;
 }
-
-struct Spread {
-    double median;
-    double low;
-    double high;
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    if (values.empty()) {
-        return {0.0, 0.0, 0.0};
-    }
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-    return {median, values.front(), values.back()};
-}
-
-// ---- floor program ------------------------------------------------------------------------------
-
-const char* const kQuadVertex = R"(#version 330 core
-out vec2 uv;
-void main()
-{
-    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const kQuadFragment = R"(#version 330 core
-in vec2 uv;
-uniform sampler2D image;
-out vec4 colour;
-void main()
-{
-    colour = texture(image, uv);
-}
-)";
-
-// The same floor as the other game's benchmark: what the window and the software rasteriser cost
-// for nothing, and for one full-screen textured quad.
-class FloorProgram {
-public:
-    FloorProgram()
-    {
-        program_ = glCreateProgram();
-        for (auto stage : {std::make_pair(GL_VERTEX_SHADER, kQuadVertex), std::make_pair(GL_FRAGMENT_SHADER, kQuadFragment)}) {
-            const GLuint shader = glCreateShader(stage.first);
-            glShaderSource(shader, 1, &stage.second, nullptr);
-            glCompileShader(shader);
-            glAttachShader(program_, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(program_);
-        glGenVertexArrays(1, &vao_);
-        // A 1024 x 1024 image with mip-maps, sampled like the game's textures.
-        std::vector<unsigned char> pixels(1024 * 1024 * 4);
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            pixels[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
-        }
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1024, 1024, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    ~FloorProgram()
-    {
-        glDeleteTextures(1, &texture_);
-        glDeleteVertexArrays(1, &vao_);
-        glDeleteProgram(program_);
-    }
-    FloorProgram(const FloorProgram&) = delete;
-    FloorProgram& operator=(const FloorProgram&) = delete;
-
-    void emptyFrame(GLFWwindow* frameWindow)
-    {
-        glViewport(0, 0, screenWidth, screenHeight);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glfwSwapBuffers(frameWindow);
-        glfwPollEvents();
-    }
-
-    void quadFrame(GLFWwindow* frameWindow)
-    {
-        glViewport(0, 0, screenWidth, screenHeight);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(program_);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glUniform1i(glGetUniformLocation(program_, "image"), 0);
-        glBindVertexArray(vao_);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glBindVertexArray(0);
-        glUseProgram(0);
-        if (depth) {
-            glEnable(GL_DEPTH_TEST);
-        }
-        glfwSwapBuffers(frameWindow);
-        glfwPollEvents();
-    }
-
-private:
-    GLuint program_ = 0;
-    GLuint vao_ = 0;
-    GLuint texture_ = 0;
-};
 
 // A round of frames: its rate and the CPU time of a frame.
 struct Round {
@@ -357,8 +250,8 @@ int main(int argc, char** argv)
     };
     // Warm-up: the driver compiles each program for its state on first use.
     timeFrames(3, drawFrame);
-    timeFrames(3, [&](int) { floorProgram.emptyFrame(window); });
-    timeFrames(3, [&](int) { floorProgram.quadFrame(window); });
+    timeFrames(3, [&](int) { floorProgram.emptyFrame(window, screenWidth, screenHeight); glfwPollEvents(); });
+    timeFrames(3, [&](int) { floorProgram.quadFrame(window, screenWidth, screenHeight); glfwPollEvents(); });
     inViewTotal = 0;
 
     std::vector<double> whole, wholeCpu, empty, emptyCpu, quad, quadCpu;
@@ -368,10 +261,10 @@ int main(int argc, char** argv)
         const Round game = timeFrames(frames, drawFrame);
         whole.push_back(game.framesPerSecond);
         wholeCpu.push_back(game.cpuMs);
-        const Round emptyRound = timeFrames(frames, [&](int) { floorProgram.emptyFrame(window); });
+        const Round emptyRound = timeFrames(frames, [&](int) { floorProgram.emptyFrame(window, screenWidth, screenHeight); glfwPollEvents(); });
         empty.push_back(emptyRound.framesPerSecond);
         emptyCpu.push_back(emptyRound.cpuMs);
-        const Round quadRound = timeFrames(frames, [&](int) { floorProgram.quadFrame(window); });
+        const Round quadRound = timeFrames(frames, [&](int) { floorProgram.quadFrame(window, screenWidth, screenHeight); glfwPollEvents(); });
         quad.push_back(quadRound.framesPerSecond);
         quadCpu.push_back(quadRound.cpuMs);
 
