@@ -214,4 +214,8 @@ void FirstPersonPlayer::reset()
     getCursorPosition(cursorX, cursorY);
     body->setCenterOfMassTransform(btTransform(
         entities::orientationOf(startRotation.x, startRotation.y, startRotation.z), toBullet(spawnPosition)));
+    // A round can end in free fall (out through a wall and down); walking keeps the vertical speed, so a body
+    // still that fast would go on through the floor at the spawn point.
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
 }
