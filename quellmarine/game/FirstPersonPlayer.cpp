@@ -95,14 +95,13 @@ void FirstPersonPlayer::update(float dt)
         lives = 3;
     }
 
-    if (gKeyHeld) {
-        if (!isKeyDown(keyG)) {
-            gKeyHeld = false;
-        }
-    } else if (isKeyDown(keyG)) {
+    // Each press of G switches once, however many come between two frames (one a frame).
+    if (takeKeyPress(keyG)) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         gKeyHeld = true;
         walkMode = !walkMode;
+    } else if (gKeyHeld && !isKeyDown(keyG)) {
+        gKeyHeld = false;
     }
     body->setLinearFactor(walkMode ? btVector3(1, 1, 1) : btVector3(0, 0, 0));
 
