@@ -95,14 +95,13 @@ void FirstPersonPlayer::update(float dt)
         lives = 3;
     }
 
-    if (gKeyHeld) {
-        if (!isKeyDown(keyG)) {
-            gKeyHeld = false;
-        }
-    } else if (isKeyDown(keyG)) {
+    // Each press of G switches once, however many come between two frames (one a frame).
+    if (takeKeyPress(keyG)) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         gKeyHeld = true;
         walkMode = !walkMode;
+    } else if (gKeyHeld && !isKeyDown(keyG)) {
+        gKeyHeld = false;
     }
     body->setLinearFactor(walkMode ? btVector3(1, 1, 1) : btVector3(0, 0, 0));
 
@@ -214,4 +213,8 @@ void FirstPersonPlayer::reset()
     getCursorPosition(cursorX, cursorY);
     body->setCenterOfMassTransform(btTransform(
         entities::orientationOf(startRotation.x, startRotation.y, startRotation.z), toBullet(spawnPosition)));
+    // A round can end in free fall (out through a wall and down); walking keeps the vertical speed, so a body
+    // still that fast would go on through the floor at the spawn point.
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
 }

@@ -28,8 +28,8 @@ public:
     void update(float dt);
     // A laser when the left button fires one this frame, else null.
     entities::Laser* shoot(float dt);
-    // Alive with full lives and ammunition, looking straight, at the spawn position; mouse look
-    // goes on from where the pointer is now.
+    // Alive with full lives and ammunition, looking straight, at rest at the spawn position; mouse
+    // look goes on from where the pointer is now. Mode, power-ups and timers stay as they are.
     void reset();
     int16_t getLives() const { return lives; }
     int16_t getAmmo() const { return ammo; }

@@ -16,7 +16,8 @@ namespace {
 // second query tells how the key is now. A key that is up now counts as down once when it went down
 // since it was last taken in: not when it was already down then, since sticky mode also holds back
 // the release of a key held over several frames, and a held key must be up as soon as it is let go.
-// Without a window (tests of game logic that set no source) every key and button is up.
+// Presses are counted apart from that, by the window's key callback, one for each time a key went
+// down. Without a window (tests of game logic that set no source) every key and button is up.
 class WindowInput : public InputSource {
 public:
     bool keyDown(int key) override
@@ -28,6 +29,15 @@ public:
     {
         takeStateOfThisPoll();
         return button >= 0 && button < int(buttons_.size()) && buttons_[button].down;
+    }
+    int keyPresses(int key) override
+    {
+        if (key < 0 || key >= int(presses_.size())) {
+            return 0;
+        }
+        const int count = presses_[key];
+        presses_[key] = 0;
+        return count;
     }
     void cursorPosition(double& x, double& y) override
     {
@@ -45,6 +55,13 @@ public:
     }
 
     void polled() { ++poll_; }
+
+    void pressed(int key)
+    {
+        if (key >= 0 && key < int(presses_.size())) {
+            ++presses_[key];
+        }
+    }
 
 private:
     struct State {
@@ -84,6 +101,7 @@ private:
 
     std::array<State, GLFW_KEY_LAST + 1> keys_{};
     std::array<State, GLFW_MOUSE_BUTTON_LAST + 1> buttons_{};
+    std::array<int, GLFW_KEY_LAST + 1> presses_{};
     unsigned long poll_ = 1;
     unsigned long takenAt_ = 0;
     GLFWwindow* takenFrom_ = nullptr;
@@ -92,11 +110,29 @@ private:
 WindowInput windowInput;
 InputSource* currentSource = &windowInput;
 
+// Each press reaches the key callback during a poll, however many came since the poll before; the
+// key state that the sticky mode keeps tells of one at most.
+void countPress(GLFWwindow* from, int key, int /*scancode*/, int action, int /*mods*/)
+{
+    if (from == window && action == GLFW_PRESS) {
+        windowInput.pressed(key);
+    }
+}
+
+// The presses the source has told of and that have not acted yet, and which keys someone tried to
+// take a press of since the last end of a frame.
+struct PressesWaiting {
+    std::array<int, GLFW_KEY_LAST + 1> count{};
+    std::array<bool, GLFW_KEY_LAST + 1> asked{};
+};
+PressesWaiting waiting;
+
 }  // namespace
 
 void setInputSource(InputSource* source)
 {
     currentSource = source ? source : &windowInput;
+    waiting = PressesWaiting{};
 }
 
 bool isKeyDown(int key)
@@ -119,9 +155,36 @@ void setCursorDisabled(bool disabled)
     currentSource->setCursorDisabled(disabled);
 }
 
+bool takeKeyPress(int key)
+{
+    if (key < 0 || key > GLFW_KEY_LAST) {
+        return false;
+    }
+    waiting.asked[key] = true;
+    waiting.count[key] += currentSource->keyPresses(key);
+    if (waiting.count[key] == 0) {
+        return false;
+    }
+    --waiting.count[key];
+    return true;
+}
+
+void forgetUnreadKeyPresses()
+{
+    for (int key = 0; key <= GLFW_KEY_LAST; ++key) {
+        if (!waiting.asked[key]) {
+            waiting.count[key] = 0;
+            currentSource->keyPresses(key);
+        }
+        waiting.asked[key] = false;
+    }
+}
+
 void pollInput()
 {
     if (window) {
+        // Set on every poll, so that whichever window the game has now counts its presses.
+        glfwSetKeyCallback(window, countPress);
         glfwPollEvents();
     }
     windowInput.polled();

@@ -7,6 +7,9 @@ public:
     virtual ~InputSource() = default;
     virtual bool keyDown(int key) = 0;
     virtual bool mouseButtonDown(int button) = 0;
+    // How often the key went down since this was last asked for it. A key held down is one press
+    // however long it stays down: its repeats are none.
+    virtual int keyPresses(int key) = 0;
     virtual void cursorPosition(double& x, double& y) = 0;
     // Cursor mode of the window: hidden and unbounded while playing, normal otherwise.
     virtual void setCursorDisabled(bool disabled) = 0;
@@ -23,6 +26,15 @@ bool isKeyDown(int key);
 bool isMouseButtonDown(int button);
 void getCursorPosition(double& x, double& y);
 void setCursorDisabled(bool disabled);
+
+// For keys that act once per press, whatever the frame rate: true when the key has a press that
+// has not acted yet, which this takes. Presses wait their turn, one taken a frame by a reader that
+// reads once a frame: two taps of a toggle between two frames toggle it twice, in two frames.
+bool takeKeyPress(int key);
+// Once at the end of every frame, after the last read: a key that no one tried to take a press of
+// since the last call loses its presses, so that a press made where its key is not read (a
+// settings key on the end screen) does not act in some later frame.
+void forgetUnreadKeyPresses();
 
 // Takes in the window's pending events; what the reads above see until the next poll.
 void pollInput();

@@ -81,13 +81,10 @@ void reportModelWithoutMesh(const Model& model, const std::string& name)
     }
 }
 
-// True when R is down and was not when last read.
-bool restartPressed(GameState& state)
+// One press of R, once: held, it starts one round; tapped twice between two frames, two.
+bool restartPressed()
 {
-    const bool down = isKeyDown(GLFW_KEY_R);
-    const bool pressed = down && !state.restartKeyDown;
-    state.restartKeyDown = down;
-    return pressed;
+    return takeKeyPress(GLFW_KEY_R);
 }
 
 bool startsWith(const std::string& text, const char* prefix)
@@ -338,7 +335,8 @@ FrameOutcome runFrame(GameState& state)
     endFrame();
 
     // R is read even in a frame that took the last life, so that its press is not lost.
-    const bool restart = restartPressed(state);
+    const bool restart = restartPressed();
+    forgetUnreadKeyPresses();
     if ((state.player && state.player->dead) || restart) {
         state.restartRequested = restart;
         return FrameOutcome::RoundOver;
@@ -376,7 +374,9 @@ bool runEndScreen(GameState& state)
         drawHud(state.hud);
         endFrame();
         leave = isKeyDown(GLFW_KEY_ESCAPE) || windowShouldClose();
-        restart = !leave && restartPressed(state);
+        restart = !leave && restartPressed();
+        // The settings keys and G, pressed here, act neither here nor in the next round.
+        forgetUnreadKeyPresses();
     }
 
     // End text removed and deleted.

@@ -30,8 +30,6 @@ struct GameState {
     float accumulatedTime = 0.0f;
     // Set by the world update when the player's ammunition changed this frame.
     bool ammunitionChanged = false;
-    // R as it was last read: a held R starts one round, not one each frame.
-    bool restartKeyDown = false;
     // R was pressed in the frame that ended the round: its end screen goes straight on to the next.
     bool restartRequested = false;
 

@@ -38,7 +38,8 @@ extern bool playerAirborne;
 extern float shootInterval;
 
 extern GLFWwindow* window;
-// Per key: its action fired and the key has not been seen released since.
+// Per settings key: its action fired and the key has not been seen released since. The presses
+// themselves are counted by the input layer (game/Input.h).
 extern std::map<int, bool> keyHeld;
 
 // Loaded at start-up before any model is uploaded.

@@ -62,15 +62,15 @@ const KeyAction kActions[] = {
 
 void update()
 {
+    // One press of each key a frame: presses that came faster than the frames act in the frames
+    // after, so none is lost however slowly the frames come.
     for (const KeyAction& entry : kActions) {
         bool& held = keyHeld[entry.key];
-        if (held) {
-            if (!isKeyDown(entry.key)) {
-                held = false;
-            }
-        } else if (isKeyDown(entry.key)) {
+        if (takeKeyPress(entry.key)) {
             entry.action();
             held = true;
+        } else if (held && !isKeyDown(entry.key)) {
+            held = false;
         }
     }
 }

@@ -4,7 +4,7 @@
 // once, however long the key stays down.
 namespace SettingsKeys {
 
-// Once per frame of play; reads the keys of the last event poll.
+// Once per frame of play; takes at most one press of each key.
 void update();
 
 }  // namespace SettingsKeys

@@ -263,6 +263,28 @@ TEST_F(Player, ResetKeepsPowerUpsAndFlying)
     EXPECT_EQ(positionOf(player), glm::vec3(4, 5, 6));
 }
 
+// A round may end while the player falls fast (out through a wall and down below the level); the next one starts
+// with the player standing at the spawn point, not falling on through the floor with the speed of the last.
+TEST_F(Player, ResetStopsTheBodySoTheRoundStartsStandingAtTheSpawn)
+{
+    arena.floor(0.0f);
+    FirstPersonPlayer& player = arena.makePlayer({0, 1, 0});
+    player.body->setLinearVelocity(btVector3(2, -120, 3));
+    player.body->setAngularVelocity(btVector3(1, 2, 3));
+    player.spawnPosition = glm::vec3(4, 1, 6);
+    player.reset();
+    EXPECT_EQ(velocityOf(player), glm::vec3(0));
+    const btVector3 spin = player.body->getAngularVelocity();
+    EXPECT_EQ(glm::vec3(spin.x(), spin.y(), spin.z()), glm::vec3(0));
+    for (int frame = 0; frame < 30; ++frame) {
+        player.update(1.0f / 60);
+        arena.step(1.0f / 60);
+    }
+    const glm::vec3 at = positionOf(player);
+    EXPECT_NEAR(at.y, 1.0f, 0.1f) << "standing on the floor: the capsule reaches 1 below its centre";
+    EXPECT_NEAR(glm::length(glm::vec2(at.x - 4, at.z - 6)), 0.0f, 0.01f);
+}
+
 // The pointer may have moved since the last frame of the round before (or, at start-up, since the cursor was
 // captured): none of that turns the player of the new round.
 TEST_F(Player, ResetLooksStraightUntilThePointerMovesAfterIt)

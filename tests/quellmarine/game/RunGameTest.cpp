@@ -139,15 +139,12 @@ TEST_F(RunGamePhases, SettingsKeysAreReadDuringPlay)
 }
 
 // R or Escape, whichever comes, ends the end screen; until then it draws frames and reads no
-// settings key.
+// settings key. The key comes once the game has asked for it that often (R is pressed, Escape down).
 class KeyAfterQueries : public FakeInput {
 public:
     KeyAfterQueries(int key, int queries) : key_(key), queries_(queries) {}
-    bool keyDown(int key) override
-    {
-        ++asked_;
-        return key == key_ && asked_ > queries_;
-    }
+    bool keyDown(int key) override { return key == key_ && ++asked_ > queries_; }
+    int keyPresses(int key) override { return key == key_ && ++asked_ > queries_ ? 1 : 0; }
 
 private:
     int key_;
@@ -418,6 +415,7 @@ public:
         }
         return key == GLFW_KEY_R;
     }
+    int keyPresses(int key) override { return key == GLFW_KEY_R ? 1 : 0; }
 
     std::set<std::string> seen;
 
@@ -474,6 +472,51 @@ TEST_F(RoundSetUp, AfterRTheNextRoundShowsTenShotsAndThreeLives)
     EXPECT_EQ(frame(16), FrameOutcome::Playing);
     EXPECT_EQ(state_.hud.livesImage->texture, state_.hud.lives3Textures.diffuse);
     EXPECT_EQ(ammunition->text, "10");
+}
+
+// A person at the end screen, pressing keys in the gaps between its frames: each frame asks for
+// Escape first, and the presses of that frame's gap come then, after its poll.
+class EndScreenPresses : public FakeInput {
+public:
+    explicit EndScreenPresses(std::vector<std::vector<int>> gaps) : gaps_(std::move(gaps)) {}
+    bool keyDown(int key) override
+    {
+        if (key == GLFW_KEY_ESCAPE && next_ < gaps_.size()) {
+            for (int pressed : gaps_[next_++]) {
+                tap(pressed);
+            }
+        }
+        return FakeInput::keyDown(key);
+    }
+
+private:
+    std::vector<std::vector<int>> gaps_;
+    size_t next_ = 0;
+};
+
+// The end screen reads R and Escape only: the settings keys and G pressed there act neither there
+// nor in the next round, while each press of R starts a round.
+TEST_F(RoundSetUp, OnTheEndScreenOnlyRActsAndEachOfItsPressesStartsARound)
+{
+    placeMarkers({{"Spawn_Enemy", {0, 2, -30}}, {"Spawn_Player", {0, 2, 0}}});
+    setUpRound(state_);
+    const bool wireframeBefore = wireframe;
+    LogCapture log;
+    {
+        EndScreenPresses person({{GLFW_KEY_F4, GLFW_KEY_G, GLFW_KEY_F3}, {GLFW_KEY_F5, GLFW_KEY_R, GLFW_KEY_R}});
+        ASSERT_TRUE(runEndScreen(state_));
+        setUpRound(state_);
+        EXPECT_EQ(frame(16), FrameOutcome::RoundOver) << "the second R of the end screen";
+        ASSERT_TRUE(runEndScreen(state_));
+        setUpRound(state_);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(frame(16), FrameOutcome::Playing) << "frame " << i + 1 << " after the two R";
+        }
+    }
+    setInputSource(&input_);
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(wireframe, wireframeBefore);
+    EXPECT_TRUE(state_.player->walkMode);
 }
 
 // Held, R has started its round: the round is played on until R is let go and pressed again.

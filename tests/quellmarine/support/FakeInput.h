@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <set>
 
 #include "game/Input.h"
@@ -14,6 +15,13 @@ public:
 
     bool keyDown(int key) override { return keys.count(key) > 0; }
     bool mouseButtonDown(int button) override { return buttons.count(button) > 0; }
+    int keyPresses(int key) override
+    {
+        const auto found = presses.find(key);
+        const int count = found == presses.end() ? 0 : found->second;
+        presses.erase(key);
+        return count;
+    }
     void cursorPosition(double& x, double& y) override
     {
         x = cursorX;
@@ -21,11 +29,20 @@ public:
     }
     void setCursorDisabled(bool disabled) override { cursorDisabled = disabled; }
 
-    void press(int key) { keys.insert(key); }
+    // A key that goes down is one press, however long it stays down.
+    void press(int key)
+    {
+        if (keys.insert(key).second) {
+            ++presses[key];
+        }
+    }
     void release(int key) { keys.erase(key); }
+    // Down and up again before the game looks: a press, and the key is as it was.
+    void tap(int key) { ++presses[key]; }
 
     std::set<int> keys;
     std::set<int> buttons;
+    std::map<int, int> presses;  // not yet told to the game
     double cursorX = 0.0;
     double cursorY = 0.0;
     bool cursorDisabled = false;
