@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <glm/common.hpp>
 
+#include "ConsoleText.h"
+#include "FileKind.h"
 #include "engine/Log.h"
 #include "engine/ModelPart.h"
 #include "engine/ResourcePath.h"
@@ -323,6 +325,14 @@ ImportResult buildModel(const aiScene& scene, const std::string& path)
 
 ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
 {
+    // The importer reads a folder as a model without a mesh, which the game would blame on the
+    // model's content.
+    if (!files && isFolder(path)) {
+        ImportResult folder;
+        folder.failure = ImportFailure::Unreadable;
+        folder.message = "Couldn't load model " + path + ": it is a folder!";
+        return folder;
+    }
     Assimp::DefaultIOSystem diskFiles;
     Assimp::IOSystem& source = files ? *files : diskFiles;
     Assimp::Importer importer;
