@@ -266,8 +266,7 @@ TEST(AnimatedTexture, FileThatGivesNoPageIsNamed)
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(whole.size(), 40u);
     const std::string cut = folder.write("cut.gif", whole.substr(0, whole.size() / 2));
-    const std::string inPlaceOfAFile = folder.file("folder.gif");
-    ASSERT_TRUE(std::filesystem::create_directory(inPlaceOfAFile));
+    const std::string inPlaceOfAFile = folder.subfolder("folder.gif");
 
     const std::vector<std::pair<std::string, std::string>> rows = {
         {cut, cut + " not found or unable to read!"},
