@@ -208,6 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ProgramRunner& game) { replaceByFolder(game, "res/pyramid.obj"); },
                       {"Couldn't load model res/pyramid.obj: it is a folder!"},
                       255},
+        // The importer's own reason was "File read error".
+        BrokenRunCase{"PyramidMtlIsAFolder",
+                      [](ProgramRunner& game) { replaceByFolder(game, "res/pyramid.mtl"); },
+                      {"Couldn't load model res/pyramid.obj!",
+                       "Couldn't read material library res/pyramid.mtl: it is a folder!"},
+                      255},
         BrokenRunCase{"Halo3FntIsAFolder",
                       [](ProgramRunner& game) {
                           smallWindow(game);
