@@ -4,16 +4,19 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <vector>
+#include <sstream>
 
 ImageSizeClaim checkImageHeader(int format, const std::string& path, int maxSize)
 {
     const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
     if (fif == FIF_GIF) {
         std::ifstream file(path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return checkGifFrames(bytes.data(), bytes.size(), maxSize);
+        // Copied through the stream, a read error (a folder in the file's place, say) ends the
+        // bytes instead of throwing.
+        std::ostringstream contents;
+        contents << file.rdbuf();
+        const std::string bytes = contents.str();
+        return checkGifFrames(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), maxSize);
     }
     ImageSizeClaim claim;
     if (maxSize <= 0) {

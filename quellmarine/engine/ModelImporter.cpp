@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <glm/common.hpp>
 
+#include "ConsoleText.h"
+#include "FileKind.h"
 #include "engine/Log.h"
 #include "engine/ModelPart.h"
 #include "engine/ResourcePath.h"
@@ -212,8 +214,14 @@ bool aboutMaterials(const std::string& report)
 }
 
 // A library line, then the importer's reasons, each once and shown as the console can show it.
-std::vector<std::string> libraryLines(const std::string& library, const std::vector<std::string>& reasons)
+// For a folder in the library's place the importer can only say that reading failed; the line
+// says why instead.
+std::vector<std::string> libraryLines(const std::string& library, const std::vector<std::string>& reasons,
+                                      bool folder)
 {
+    if (folder) {
+        return {"Couldn't read material library " + escapedForConsole(library) + ": it is a folder!"};
+    }
     std::vector<std::string> lines{"Couldn't read material library " + escapedForConsole(library) + "!"};
     for (const std::string& reason : reasons) {
         std::string shown = escapedForConsole(reason.substr(0, reason.find_last_not_of("\r\n") + 1));
@@ -323,6 +331,14 @@ ImportResult buildModel(const aiScene& scene, const std::string& path)
 
 ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
 {
+    // The importer reads a folder as a model without a mesh, which the game would blame on the
+    // model's content.
+    if (!files && isFolder(path)) {
+        ImportResult folder;
+        folder.failure = ImportFailure::Unreadable;
+        folder.message = "Couldn't load model " + path + ": it is a folder!";
+        return folder;
+    }
     Assimp::DefaultIOSystem diskFiles;
     Assimp::IOSystem& source = files ? *files : diskFiles;
     Assimp::Importer importer;
@@ -338,7 +354,8 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
         std::vector<std::string> reasons;
         std::copy_if(reports.begin(), reports.end(), std::back_inserter(reasons), aboutMaterials);
         if (!reasons.empty() && !watch.libraries().empty()) {
-            result.details = libraryLines(watch.libraries().front(), reasons);
+            const std::string& library = watch.libraries().front();
+            result.details = libraryLines(library, reasons, !files && isFolder(library));
         }
         return result;
     }
@@ -356,7 +373,8 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
         LibraryWatch refusing(source, path, false);
         std::vector<std::string> ignored;
         if (watchedRead(withoutLibraries, refusing, path, ignored)) {
-            result.details = libraryLines(watch.libraries().back(), {reason});
+            const std::string& library = watch.libraries().back();
+            result.details = libraryLines(library, {reason}, !files && isFolder(library));
         }
     }
     return result;

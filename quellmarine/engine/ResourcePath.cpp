@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "ConsoleText.h"
+
 std::string resourcePath(const std::string& name)
 {
     return "res/" + name;
@@ -11,5 +13,6 @@ std::string workingDirectoryLine()
 {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
-    return "(working directory: " + (error ? std::string("unknown") : folder.string()) + ")";
+    // A folder's name may hold any byte but "/" and NUL, escape sequences included.
+    return "(working directory: " + (error ? std::string("unknown") : escapedForConsole(folder.string())) + ")";
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <limits>
 
+#include "ConsoleText.h"
+#include "FileKind.h"
 #include "engine/Log.h"
 #include "engine/ResourcePath.h"
 #include "game/Settings.h"
@@ -89,6 +91,12 @@ const Glyph* FontFile::getGlyph(char character) const
 
 void FontFile::openFile()
 {
+    // A folder opens like a file and reads as nothing, which would be blamed on the font's lines.
+    if (isFolder(fontPath(name))) {
+        logLine("Loading font-file " + fontPath(name) + " failed: it is a folder!");
+        runtime::pause();
+        endProcess(-1);
+    }
     auto* file = new std::ifstream(fontPath(name));
     if (!file->is_open()) {
         delete file;

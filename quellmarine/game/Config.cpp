@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ConsoleText.h"
 #include "engine/Log.h"
 #include "game/Settings.h"
 
@@ -63,14 +64,17 @@ bool toInt(const std::string& value, int32_t& result)
     return true;
 }
 
-// As toInt for decimal floating-point numbers; infinities and NaN are no usable value either.
+// As toInt for decimal floating-point numbers; infinities and NaN are no usable value either,
+// and nor is a hexadecimal number, which the standard conversion reads as well: "0x10" would be 16.
+// An x among the characters it took marks one ("0x" alone is the 0 before the x).
 bool toFloat(const std::string& value, float& result)
 {
     const char* begin = value.c_str();
     char* end = nullptr;
     errno = 0;
     const float converted = std::strtof(begin, &end);
-    if (end == begin || errno == ERANGE || !std::isfinite(converted)) {
+    if (end == begin || errno == ERANGE || !std::isfinite(converted) ||
+        std::find_if(begin, static_cast<const char*>(end), [](char c) { return c == 'x' || c == 'X'; }) != end) {
         return false;
     }
     result = converted;

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "FileKind.h"
 #include "engine/Log.h"
 #include "engine/ResourcePath.h"
 #include "platform/Runtime.h"
@@ -48,6 +49,11 @@ std::string infoLog(GLuint object, bool isProgram)
 
 GLuint compileShaderFile(const std::string& path, GLenum type)
 {
+    // A folder opens like a file and reads as an empty source, which the compiler would be blamed for.
+    if (isFolder(path)) {
+        logLine("Loading shader-file " + path + " failed: it is a folder!");
+        failAfterPause();
+    }
     std::ifstream file(path);
     if (!file.is_open()) {
         logLine("Loading shader-file " + path + " failed!");

@@ -215,6 +215,21 @@ void ProgramRunner::removeFile(const std::string& relative)
     fs::remove_all(path(relative), error);
 }
 
+bool ProgramRunner::renameRunDir(const std::string& name)
+{
+    if (tempRoot_.empty() || pid_ > 0) {
+        return false;
+    }
+    const std::string renamed = tempRoot_ + "/" + name;
+    std::error_code error;
+    fs::rename(runDir_, renamed, error);
+    if (error) {
+        return false;
+    }
+    runDir_ = renamed;
+    return true;
+}
+
 void ProgramRunner::setEnv(const std::string& name, const std::string& value)
 {
     envChanges_.emplace_back(name, value);
@@ -567,4 +582,15 @@ void ProgramRunner::checkSanitizerReports()
 std::string ProgramRunner::report() const
 {
     return "--- standard output ---\n" + stdout_ + "--- standard error ---\n" + stderr_;
+}
+
+std::string shownRunFolder(const ProgramRunner& game)
+{
+    std::error_code error;
+    const std::string resolved = fs::canonical(game.runDir(), error).string();
+    std::string shown;
+    for (const char c : error ? game.runDir() : resolved) {
+        shown += c == '\x1b' ? std::string("\\x1b") : std::string(1, c);
+    }
+    return shown;
 }

@@ -57,6 +57,9 @@ public:
     void writeFile(const std::string& relative, const std::string& content);
     std::string readFile(const std::string& relative) const;  // "" when it cannot be read
     void removeFile(const std::string& relative);
+    // Gives the private copy another name (say, one with bytes a terminal acts on) in the same
+    // temporary folder; false when it cannot be renamed or the program has started.
+    bool renameRunDir(const std::string& name);
     void setEnv(const std::string& name, const std::string& value);
     void unsetEnv(const std::string& name);
 
@@ -125,6 +128,10 @@ private:
 // The leak reports (LeakSanitizer's blocks) in the text that name a frame of our own code: a
 // source file under sourceRoot, or the program itself.
 std::string leaksOfOurs(const std::string& errors, const std::string& sourceRoot, const std::string& programPath);
+
+// The runner's run folder as the game's console line shows it (links resolved): the one byte a
+// terminal acts on that a test puts in the folder's name, ESC, written out as \x1b.
+std::string shownRunFolder(const ProgramRunner& game);
 
 // True when the text is a frame rate as the title shows it: digits, a point, six digits.
 bool isFrameRateTitle(const std::string& title);

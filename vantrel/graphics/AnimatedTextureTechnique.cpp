@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "FileKind.h"
 #include "ImageLimits.h"
 #include "graphics/Log.h"
 #include "graphics/MipChain.h"
@@ -61,6 +62,11 @@ AnimatedTextureTechnique* AnimatedTextureTechnique::load(int format, std::string
     int pageCount = image ? FreeImage_GetPageCount(image) : 0;
     if (pageCount < 0) {
         pageCount = 0;
+    }
+    // A file that opens but gives no page (one cut short, a folder in its place) would play as a
+    // black square with nothing said. A missing file stays unmentioned: nothing opens for it.
+    if (image && pageCount == 0) {
+        logInfo(path + (isFolder(path) ? " is a folder, not a file!" : " not found or unable to read!"));
     }
 
     AnimatedTextureTechnique* animation = new AnimatedTextureTechnique();

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <memory>
 
+#include "FileKind.h"
 #include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/Log.h"
 #include "graphics/Texture.h"
@@ -35,6 +36,9 @@ std::string importKey(const std::string& path, unsigned int flags)
 
 aiScene* importNow(const std::string& path, unsigned int flags)
 {
+    if (isFolder(path)) {
+        return nullptr;
+    }
     Assimp::Importer importer;
     importer.ReadFile(path, flags);
     return importer.GetOrphanedScene();
@@ -225,7 +229,7 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
     // Taken over from the importer and freed here once everything is on the GPU.
     std::unique_ptr<aiScene> scene(importScene(path, importFlags));
     if (!scene) {
-        logError("Could not import file from " + path + "! Does it exist?");
+        logError(importFailureLine(path));
         return result;
     }
 
@@ -278,6 +282,14 @@ aiScene* Mesh::importScene(const std::string& path, unsigned int flags)
         scene = importNow(path, flags);
     }
     return scene;
+}
+
+std::string Mesh::importFailureLine(const std::string& path)
+{
+    if (isFolder(path)) {
+        return "Could not import file from " + path + ": it is a folder!";
+    }
+    return "Could not import file from " + path + "! Does it exist?";
 }
 
 void Mesh::clearCache()

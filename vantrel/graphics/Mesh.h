@@ -58,7 +58,10 @@ public:
     // Waits for the workers and frees every scene imported ahead and never used.
     static void dropImportedAhead();
     // The scene of the file imported with these flags (ahead, or now); null when it cannot be read.
+    // A folder is not read: the importer would make a scene of no mesh of it.
     static aiScene* importScene(const std::string& path, unsigned int flags);
+    // The console line for a file importScene gave no scene for.
+    static std::string importFailureLine(const std::string& path);
     void setAnimatedTexture(std::string path);
 
     glm::vec3 getBoundingCenter() const;

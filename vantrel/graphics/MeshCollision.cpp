@@ -104,7 +104,7 @@ std::unique_ptr<aiScene> importCollisionScene(const std::string& path)
     logInfo("Importing file from: " + path);
     std::unique_ptr<aiScene> scene(Mesh::importScene(path, collisionImportFlags));
     if (!scene) {
-        logError("Could not import file from " + path + "! Does it exist?");
+        logError(Mesh::importFailureLine(path));
     }
     return scene;
 }

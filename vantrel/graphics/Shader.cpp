@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <vector>
 
+#include "ConsoleText.h"
+#include "FileKind.h"
 #include "graphics/Log.h"
 
 std::map<std::string, Shader*> shaderRegistry;
@@ -69,17 +71,26 @@ bool Shader::addShaderFile(const std::string& path, GLenum type)
 
 bool Shader::compileShaderFile(const std::string& path, GLenum type, GLuint& slot)
 {
+    // A folder opens like a file and then fails every read.
+    if (isFolder(path)) {
+        logError("Cannot open shader file " + path + ": it is a folder");
+        return false;
+    }
     std::ifstream file(path);
     if (!file.good()) {
         // Paths are relative, so a game started from another folder finds none of its files;
-        // saying where it looked tells that apart from a file that is really gone.
+        // saying where it looked tells that apart from a file that is really gone. The folder's
+        // name may hold any byte but "/" and NUL, escape sequences included.
         std::error_code ignored;
         logError("Cannot open shader file " + path + " (working directory: " +
-                 std::filesystem::current_path(ignored).string() + ")");
+                 escapedForConsole(std::filesystem::current_path(ignored).string()) + ")");
         return false;
     }
-    std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Copied through the stream, a read error ends the text instead of throwing out of start-up.
+    std::ostringstream contents;
+    contents << file.rdbuf();
     file.close();
+    const std::string source = contents.str();
 
     slot = glCreateShader(type);
     if (slot == 0) {

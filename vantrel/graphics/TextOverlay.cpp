@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "FileKind.h"
 #include "graphics/Log.h"
 #include "graphics/ShaderFileLoader.h"
 
@@ -107,9 +108,12 @@ DdsImage parseDds(const uint8_t* bytes, size_t byteCount, uint32_t maxTextureSiz
 
 GLuint loadCompressedTexture(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    // A folder opens like a file and reads as nothing, which would go unmentioned.
+    const bool folder = isFolder(path);
+    FILE* file = folder ? nullptr : std::fopen(path.c_str(), "rb");
     if (!file) {
-        logInfo(path + " could not be opened. Are you in the right directory ? Don't forget to read the FAQ !");
+        logInfo(folder ? path + " could not be opened: it is a folder!"
+                       : path + " could not be opened. Are you in the right directory ? Don't forget to read the FAQ !");
         std::cin.get();  // the console user acknowledges with Enter
         return 0;
     }

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Log.h"
+#include "ConsoleText.h"
 #include "fontRendering/BitmapFont.h"
 #include "fontRendering/OnScreenText.h"
 #include "game/Settings.h"

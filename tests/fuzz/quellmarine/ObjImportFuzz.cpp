@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "engine/Log.h"
+#include "ConsoleText.h"
 #include "engine/ModelImporter.h"
 #include "engine/ModelPart.h"
 

@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 #include <GL/glew.h>
 
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,8 @@ TEST_P(LoadTextureTest, UploadsOrGivesZero)
     res.write("corrupt.png", whole.substr(0, 41) + std::string(whole.size() - 41, '\x5a'));
     res.write("empty.png", "");
     res.write("notes.txt", "not an image at all\n");
+    // Named as a GIF, a folder has its frames looked for before anything is decoded.
+    ASSERT_TRUE(std::filesystem::create_directory(res.root() + "/res/folder.gif"));
 
     GpuLoader loader;
     LogCapture log;
@@ -138,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Images, LoadTextureTest,
                              TextureCase{"CorruptGreyscale", "corrupt.png", true, false, 0, {}},
                              TextureCase{"Empty", "empty.png", false, false, 0, {}},
                              TextureCase{"NotAnImage", "notes.txt", false, false, 0, {}},
-                             TextureCase{"Folder", "", false, false, 0, {}}),
+                             TextureCase{"Folder", "", false, false, 0, {}},
+                             TextureCase{"FolderNamedAsAGif", "folder.gif", false, false, 0, {}}),
                          [](const ::testing::TestParamInfo<TextureCase>& info) {
                              return std::string(info.param.label);
                          });

@@ -86,6 +86,12 @@ std::vector<BrokenRunCase> brokenConfigCases()
         {"NulAndFfBytesInAValue",
          configWith({{4, std::string("minLight \0\xff", 11)}}),
          {"res/config.txt line 4: minLight value \"\\x00\\xff\" is not usable, keeping 0.1"}},
+        // Read as hexadecimal (16 and an eighth), these lit every surface white and scattered the
+        // enemies' shots, and nothing said why.
+        {"HexadecimalMinLightAndEnemyAccuracy",
+         configWith({{4, "minLight 0x10"}, {8, "enemyAccuracy 0x1p-3"}}),
+         {"res/config.txt line 4: minLight value \"0x10\" is not usable, keeping 0.1",
+          "res/config.txt line 8: enemyAccuracy value \"0x1p-3\" is not usable, keeping 1"}},
         // The blur programs step a quarter of the window: at two pixels that is no pixel at all.
         {"TwoPixelsWide", configWith({{2, "width 2"}}), {}, 0, 90, BrokenRunEnding::Escape, {kGlError}},
         // The shutdown ends the window library, which would unload the driver with blocks held only

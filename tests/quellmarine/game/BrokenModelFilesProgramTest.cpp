@@ -86,6 +86,14 @@ void cutAfter(ProgramRunner& game, const std::string& name, const std::string& e
     game.writeFile("res/" + name, text.substr(0, at + end.size()));
 }
 
+// The file at `name` in the run folder (which must be there) replaced by an empty folder.
+void replaceByFolder(ProgramRunner& game, const std::string& name)
+{
+    ASSERT_TRUE(std::filesystem::is_regular_file(game.path(name))) << name;
+    game.removeFile(name);
+    ASSERT_TRUE(std::filesystem::create_directory(game.path(name))) << name;
+}
+
 class BrokenModelFiles : public ::testing::TestWithParam<BrokenRunCase> {};
 
 TEST_P(BrokenModelFiles, NameTheFileAndPlayOnOrEnd)
@@ -190,6 +198,38 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ProgramRunner& game) {
                           std::filesystem::remove_all(game.path("res"));
                           std::filesystem::remove_all(game.path("shaders"));
+                      },
+                      {"Couldn't load model res/laser.obj!",
+                       std::string("(working directory: ") + brokenRunFolderMark + ")"},
+                      255},
+        // A folder in a file's place opens as a file of nothing: the importer read it as a model
+        // without a mesh, the shader compiler as an empty source, the font reader as no font.
+        BrokenRunCase{"PyramidObjIsAFolder",
+                      [](ProgramRunner& game) { replaceByFolder(game, "res/pyramid.obj"); },
+                      {"Couldn't load model res/pyramid.obj: it is a folder!"},
+                      255},
+        // The importer's own reason was "File read error".
+        BrokenRunCase{"PyramidMtlIsAFolder",
+                      [](ProgramRunner& game) { replaceByFolder(game, "res/pyramid.mtl"); },
+                      {"Couldn't load model res/pyramid.obj!",
+                       "Couldn't read material library res/pyramid.mtl: it is a folder!"},
+                      255},
+        BrokenRunCase{"Halo3FntIsAFolder",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          replaceByFolder(game, "res/Halo3.fnt");
+                      },
+                      {"Loading font-file res/Halo3.fnt failed: it is a folder!"},
+                      255},
+        BrokenRunCase{"ShaderFileIsAFolder",
+                      [](ProgramRunner& game) { replaceByFolder(game, "shaders/fontVertex.txt"); },
+                      {"Loading shader-file shaders/fontVertex.txt failed: it is a folder!"},
+                      255},
+        // Bytes of a folder's name that a terminal would act on are shown, not sent to it.
+        BrokenRunCase{"StartedFromAFolderWithAnEscapeInItsName",
+                      [](ProgramRunner& game) {
+                          std::filesystem::remove_all(game.path("res"));
+                          ASSERT_TRUE(game.renameRunDir("run\x1b[2J"));
                       },
                       {"Couldn't load model res/laser.obj!",
                        std::string("(working directory: ") + brokenRunFolderMark + ")"},

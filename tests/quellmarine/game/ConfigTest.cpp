@@ -158,6 +158,25 @@ std::vector<ConfigCase> configCases()
          Outcome(),
          {unusable(4, "minLight", "inf", "0.1"), unusable(5, "lightFactor", "nan", "1"),
           unusable(7, "shadowDistance", "-inf", "100"), unusable(8, "enemyAccuracy", "NAN", "1")}},
+        // Numbers are decimal: the standard conversion would read these as hexadecimal (16,
+        // 0.125, 1.0), lighting everything white and aiming at an eighth. A width of 0x10 is the
+        // 0 before the x, no size either.
+        {"HexadecimalNumbers",
+         lines({"no", "0x10", "768", "0x10", "0X1", "4096", "-0x1p3", "0x1p-3"}),
+         Outcome(),
+         {unusable(2, "screenWidth", "0x10", "1024"), unusable(4, "minLight", "0x10", "0.1"),
+          unusable(5, "lightFactor", "0X1", "1"), unusable(7, "shadowDistance", "-0x1p3", "100"),
+          unusable(8, "enemyAccuracy", "0x1p-3", "1")}},
+        // Only a read hexadecimal number is refused; a decimal one followed by letters is read up
+        // to them, as "1280px" is 1280.
+        {"DecimalNumbersBeforeAnX",
+         lines({"no", "1024", "768", "0x", "2x10", "4096", "0.5xp1"}),
+         with([](Outcome& o) {
+             o.minLight = 0;
+             o.lightFactor = 2;
+             o.shadowDistance = 0.5f;
+         }),
+         {}},
         {"FloatOutOfRange",
          lines({"no", "1024", "768", "0.1", "1", "4096", "1e40", "-1e40"}),
          Outcome(),

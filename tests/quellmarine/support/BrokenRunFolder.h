@@ -44,17 +44,14 @@ inline std::ostream& operator<<(std::ostream& out, const BrokenRunCase& c)
 // directory, which is made only when the row runs.
 inline const char* const brokenRunFolderMark = "{run folder}";
 
-// The line with the mark replaced by the run folder as the game sees it (links resolved).
+// The line with the mark replaced by the run folder as the console shows it.
 inline std::string withBrokenRunFolder(const std::string& line, const ProgramRunner& game)
 {
     const size_t at = line.find(brokenRunFolderMark);
     if (at == std::string::npos) {
         return line;
     }
-    std::error_code error;
-    const std::string folder = std::filesystem::canonical(game.runDir(), error).string();
-    return line.substr(0, at) + (error ? game.runDir() : folder) +
-           line.substr(at + std::string(brokenRunFolderMark).size());
+    return line.substr(0, at) + shownRunFolder(game) + line.substr(at + std::string(brokenRunFolderMark).size());
 }
 
 // The row's name as gtest shows it.

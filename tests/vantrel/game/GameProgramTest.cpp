@@ -2,11 +2,14 @@
 // its own, watched through its console and driven through X.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/ProgramRunner.h"
+#include "vantrel/support/WindowOptions.h"
 
 namespace {
 
@@ -176,3 +179,114 @@ TEST_P(OptionsFile, RunsAtTheSizeReadOrEndsStartUpNamingTheValue)
 
 INSTANTIATE_TEST_SUITE_P(GameProgram, OptionsFile, ::testing::ValuesIn(optionsCases()),
                          [](const ::testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
+
+namespace {
+
+// One broken file in the run folder and what the game says of it: each named line, in order (other
+// lines may come between them), then either play until Escape ends it with status 0, or the end of
+// start-up with the row's status.
+struct BrokenFileCase {
+    const char* name;
+    // Changes the private copy of the run folder before the game starts.
+    std::function<void(ProgramRunner&)> arrange;
+    // Whole lines; kRunFolder in one stands for the run folder as the console shows it.
+    std::vector<std::string> lines;
+    int status;  // 0: the game plays on
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenFileCase& c)
+{
+    return out << c.name;
+}
+
+const std::string kRunFolder = "{run folder}";
+
+std::string withRunFolder(std::string line, const ProgramRunner& game)
+{
+    const size_t at = line.find(kRunFolder);
+    return at == std::string::npos ? line : line.replace(at, kRunFolder.size(), shownRunFolder(game));
+}
+
+// The file at `name` in the run folder (which must be there) replaced by an empty folder.
+void replaceByFolder(ProgramRunner& game, const std::string& name)
+{
+    ASSERT_TRUE(std::filesystem::is_regular_file(game.path(name))) << name;
+    game.removeFile(name);
+    ASSERT_TRUE(std::filesystem::create_directory(game.path(name))) << name;
+}
+
+std::vector<BrokenFileCase> brokenFileCases()
+{
+    return {
+        // The importer would read a folder as a model of no mesh and say only "Meshes: 0"; the
+        // capsule's place in the level stays empty, as for a missing model.
+        {"CapsuleObjIsAFolder",
+         [](ProgramRunner& game) { replaceByFolder(game, "Assets/capsule.obj"); },
+         {"Importing file from: Assets/capsule.obj", "Could not import file from Assets/capsule.obj: it is a folder!"},
+         0},
+        // Reading a folder as a stream threw out of start-up: the game ended on an abort.
+        {"BillboardFragmentShaderIsAFolder",
+         [](ProgramRunner& game) { replaceByFolder(game, "Shader/billBoard.frag"); },
+         {"Cannot open shader file Shader/billBoard.frag: it is a folder", "Failed to load Billboard Shader"},
+         255},
+        // A font atlas that is a folder opened as an empty file and went unmentioned.
+        {"LettersDdsIsAFolder",
+         [](ProgramRunner& game) { replaceByFolder(game, "Assets/letters.DDS"); },
+         {"Assets/letters.DDS could not be opened: it is a folder!"},
+         0},
+        // Cut short, the animation has no page to show: its billboard was a black square, unnamed.
+        {"FireAnimGifCutShort",
+         [](ProgramRunner& game) {
+             const std::string whole = game.readFile("Assets/fire_anim.gif");
+             ASSERT_GT(whole.size(), 200u);
+             game.writeFile("Assets/fire_anim.gif", whole.substr(0, 200));
+         },
+         {"Start loading Animated Textures", "Assets/fire_anim.gif not found or unable to read!"},
+         0},
+        // Bytes of a folder's name that a terminal would act on are shown, not sent to it.
+        {"StartedFromAFolderWithAnEscapeInItsName",
+         [](ProgramRunner& game) {
+             game.removeFile("Shader/deferredFirstPass.vert");
+             ASSERT_TRUE(game.renameRunDir("run\x1b[2J"));
+         },
+         {"Cannot open shader file Shader/deferredFirstPass.vert (working directory: " + kRunFolder + ")",
+          "Failed to load Deferred Geometry Pass Shader"},
+         255},
+    };
+}
+
+class BrokenFile : public ::testing::TestWithParam<BrokenFileCase> {};
+
+}  // namespace
+
+TEST_P(BrokenFile, NamesTheFileAndPlaysOnOrEndsStartUp)
+{
+    const BrokenFileCase& c = GetParam();
+    ProgramRunner game;
+    game.writeFile("options.ini", windowOptions(kSmallWindowWidth, kSmallWindowHeight));
+    c.arrange(game);
+    ASSERT_TRUE(game.start());
+    size_t from = 0;
+    for (const std::string& expected : c.lines) {
+        const std::string line = withRunFolder(expected, game);
+        ASSERT_TRUE(game.waitForLine(line, kStartTimeout)) << "no line \"" << line << "\"\n" << game.report();
+        const size_t at = game.output().find(line + "\n", from);
+        ASSERT_NE(at, std::string::npos) << "\"" << line << "\" came before the line above it\n" << game.report();
+        from = at + line.size() + 1;
+    }
+    if (c.status != 0) {
+        EXPECT_EQ(game.waitForExit(kStartTimeout), c.status) << game.report();
+        EXPECT_EQ(game.terminationSignal(), 0) << game.report();
+        return;
+    }
+    ASSERT_TRUE(game.waitForFirstFrame(kStartTimeout)) << game.report();
+    const xdriver::WindowId window = game.waitForWindow(10);
+    ASSERT_NE(window, 0u) << game.report();
+    game.x().focus(window);
+    game.x().tapKey("Escape");
+    EXPECT_EQ(game.waitForExit(kStartTimeout), 0) << game.report();
+    EXPECT_EQ(game.terminationSignal(), 0) << game.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(GameProgram, BrokenFile, ::testing::ValuesIn(brokenFileCases()),
+                         [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; });

@@ -3,7 +3,11 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <utility>
 
 #include "graphics/AnimatedTextureTechnique.h"
 #include "support/GlContext.h"
@@ -250,6 +254,39 @@ TEST_P(UnreadableAnimation, GivesACachedAnimationWithoutPagesThatBindsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(FileMissingOrFrameTooLarge, UnreadableAnimation, ::testing::Bool());
+
+// A file that opens but gives no page (a GIF cut short, a folder in the file's place) is named in
+// one line; its animation is cached without pages like a missing file's.
+TEST(AnimatedTexture, FileThatGivesNoPageIsNamed)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::ifstream in(folder.writePages("whole.gif", FIF_GIF, threePages), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 40u);
+    const std::string cut = folder.write("cut.gif", whole.substr(0, whole.size() / 2));
+    const std::string inPlaceOfAFile = folder.subfolder("folder.gif");
+
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {cut, cut + " not found or unable to read!"},
+        {inPlaceOfAFile, inPlaceOfAFile + " is a folder, not a file!"},
+    };
+    for (const auto& [path, named] : rows) {
+        SCOPED_TRACE(path);
+        const size_t before = animatedTextureCache.size();
+        LogCapture log;
+        AnimatedTextureTechnique* animation = AnimatedTextureTechnique::loadGif(path);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                   "Start loading Animated Textures",
+                                   named,
+                                   "all Animated Textures im memory: " + std::to_string(before + 1),
+                               }));
+        EXPECT_EQ(animation->frameCount, 0);
+        EXPECT_EQ(animatedTextureCache.at(path), animation);
+    }
+}
 
 TEST(AnimatedTexture, UpdateAllAdvancesEveryCachedAnimationOnce)
 {

@@ -51,6 +51,14 @@ public:
         return full;
     }
 
+    // An empty folder, for a test that puts one where a file is expected.
+    std::string subfolder(const std::string& name) const
+    {
+        std::string full = file(name);
+        std::filesystem::create_directories(full);
+        return full;
+    }
+
     // Plain binary PPM: rows top first, as every image viewer shows them.
     std::string writePpm(const std::string& name, int width, int height, const std::vector<Rgb>& topFirst) const
     {

@@ -151,6 +151,9 @@ TEST_F(MeshCollisionTest, UnreadableModelsGiveNoShape)
          "Could not import file from " + folder.file("absent.obj") + "! Does it exist?"},
         {"lines only", folder.write("lines.obj", linesOnly),
          "No triangles in " + folder.file("lines.obj") + " to build a collision shape from!"},
+        // Imported, a folder was a model of no triangles and blamed as one.
+        {"a folder", folder.subfolder("folder.obj"),
+         "Could not import file from " + folder.file("folder.obj") + ": it is a folder!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
