@@ -2,11 +2,13 @@
 // its own, watched through its console and driven through X.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "support/ProgramRunner.h"
+#include "vantrel/support/WindowOptions.h"
 
 namespace {
 
@@ -176,3 +178,98 @@ TEST_P(OptionsFile, RunsAtTheSizeReadOrEndsStartUpNamingTheValue)
 
 INSTANTIATE_TEST_SUITE_P(GameProgram, OptionsFile, ::testing::ValuesIn(optionsCases()),
                          [](const ::testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
+
+namespace {
+
+// A broken file under Assets/ and what the game says of it: the named lines in this order (other
+// lines may come between them), then a game that runs until Escape, or the end of start-up with
+// the given status.
+struct BrokenAssetCase {
+    const char* name;
+    // Changes the private copy of the run folder before the game starts.
+    std::function<void(ProgramRunner&)> arrange;
+    std::vector<std::string> lines;
+    int status = 0;  // 0: plays on
+};
+
+// Assets/<name> with `from` (which must be there) replaced by `to`.
+void replaceInAsset(ProgramRunner& game, const std::string& name, const std::string& from, const std::string& to)
+{
+    std::string text = game.readFile("Assets/" + name);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << "\"" << from << "\" is not in " << name;
+    game.writeFile("Assets/" + name, text.replace(at, from.size(), to));
+}
+
+const std::string kFloorModel = "Assets/floorPlusSkyscraperWallsTreesJoinedPlatform.obj";
+
+std::vector<BrokenAssetCase> brokenAssetCases()
+{
+    return {
+        // The monkey heads draw without the one face on that corner.
+        {"MonkeyObjWithANonFiniteVertex",
+         [](ProgramRunner& game) {
+             replaceInAsset(game, "monkey.obj", "o head\nv 0.00000 -0.69200 -0.02000\n", "o head\nv nan inf -inf\n");
+         },
+         {"Left out 1 face of Assets/monkey.obj whose vertices are not finite numbers!"}},
+        // Named by both imports of the floor: its collision shape and its drawing.
+        {"FloorObjWithANonFiniteVertex",
+         [](ProgramRunner& game) {
+             replaceInAsset(game, "floorPlusSkyscraperWallsTreesJoinedPlatform.obj",
+                            "o ground_0\nv -32.00000 0.50000 -31.00000\n", "o ground_0\nv 0 nan 0\n");
+         },
+         {"Left out 2 faces of " + kFloorModel + " whose vertices are not finite numbers!",
+          "Left out 2 faces of " + kFloorModel + " whose vertices are not finite numbers!"}},
+        // The importer drops the texture coordinates and normals of the whole sub-mesh for it,
+        // without a word.
+        {"MonkeyObjFaceIndexPastItsLists",
+         [](ProgramRunner& game) {
+             const std::string last = "f 4442/4442/4442 4443/4443/4443 4468/4468/4468\n";
+             const std::string text = game.readFile("Assets/monkey.obj");
+             ASSERT_EQ(text.size() - text.rfind(last), last.size()) << "not the last line";
+             ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 20903);
+             replaceInAsset(game, "monkey.obj", last, "f 4442/4442/4442 4443/4443/4443 4468/9999/9999\n");
+         },
+         {"Could not use the texture coordinates and normals of Assets/monkey.obj, line 20903: face corner "
+          "4468/9999/9999 names texture coordinate 9999 of 4468 and normal 9999 of 4468!"}},
+    };
+}
+
+void PrintTo(const BrokenAssetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BrokenAssets : public ::testing::TestWithParam<BrokenAssetCase> {};
+
+}  // namespace
+
+TEST_P(BrokenAssets, NameTheFileAndPlayOnOrEnd)
+{
+    const BrokenAssetCase& c = GetParam();
+    ProgramRunner game;
+    game.writeFile("options.ini", windowOptions(kSmallWindowWidth, kSmallWindowHeight));
+    c.arrange(game);
+    ASSERT_TRUE(game.start());
+    size_t from = 0;
+    for (const std::string& line : c.lines) {
+        ASSERT_TRUE(game.waitForLine(line, kStartTimeout, from))
+            << "no line \"" << line << "\" after the lines above it\n" << game.report();
+        from = game.output().find(line + "\n", from) + line.size() + 1;
+    }
+    if (c.status != 0) {
+        EXPECT_EQ(game.waitForExit(kStartTimeout), c.status) << game.report();
+        EXPECT_EQ(game.terminationSignal(), 0) << game.report();
+        return;
+    }
+    ASSERT_TRUE(game.waitForFirstFrame(kStartTimeout)) << game.report();
+    const xdriver::WindowId window = game.waitForWindow(10);
+    ASSERT_NE(window, 0u) << game.report();
+    game.x().focus(window);
+    game.x().tapKey("Escape");
+    EXPECT_EQ(game.waitForExit(kStartTimeout), 0) << game.report();
+    EXPECT_EQ(game.terminationSignal(), 0) << game.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(GameProgram, BrokenAssets, ::testing::ValuesIn(brokenAssetCases()),
+                         [](const ::testing::TestParamInfo<BrokenAssetCase>& info) { return info.param.name; });
