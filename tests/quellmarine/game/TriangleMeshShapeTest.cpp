@@ -99,11 +99,13 @@ TEST(TriangleMeshShape, TheGamesLevelHasFloorUnderTheSpawn)
 TEST(TriangleMeshShape, AFloorWithAVertexThatIsNotFiniteStillHoldsUp)
 {
     ResFolder res;
-    res.write("floor.obj", "v -2 0 -2\nv -2 0 2\nv 2 0 2\nv 2 0 -2\nv 0 nan 0\nvt 0 0\nvn 0 1 0\n"
+    res.write("floor.obj", "v -2 0 -2\nv -2 0 2\nv 2 0 2\nv 2 0 -2\nv 0 inf 0\nvt 0 0\nvn 0 1 0\n"
                            "o Floor\nf 1/1/1 2/1/1 3/1/1 4/1/1\nf 1/1/1 5/1/1 2/1/1\n");
     ModelImporter::ImportResult result = ModelImporter::readObj("res/floor.obj");
     ASSERT_NE(result.model, nullptr) << result.message;
     btCollisionShape* shape = PhysicsEngine::createTriangleMeshShape(*result.model, {"Floor"});
+    auto* triangles = static_cast<btTriangleMesh*>(static_cast<btBvhTriangleMeshShape*>(shape)->getMeshInterface());
+    EXPECT_EQ(triangles->getNumTriangles(), 2) << "the square's two";
     btVector3 low, high;
     shape->getAabb(btTransform::getIdentity(), low, high);
     for (int axis = 0; axis < 3; ++axis) {
