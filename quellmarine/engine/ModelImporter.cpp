@@ -2,6 +2,7 @@
 
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/DefaultLogger.hpp>
+#include <assimp/IOStream.hpp>
 #include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/Logger.hpp>
@@ -16,6 +17,8 @@
 
 #include "ConsoleText.h"
 #include "FileKind.h"
+#include "FiniteVertices.h"
+#include "ObjIndices.h"
 #include "engine/Log.h"
 #include "engine/ModelPart.h"
 #include "engine/ResourcePath.h"
@@ -49,6 +52,16 @@ SpawnMarker* makeMarker(const aiMesh& mesh, const std::string& name)
     return marker;
 }
 
+std::string noNormalsLine(const std::string& path)
+{
+    return "Mesh " + path + " has no normals!";
+}
+
+std::string noTextureCoordsLine(const std::string& path)
+{
+    return "Mesh " + path + " has no texture coords!";
+}
+
 // The line for a drawn mesh the game cannot use, or "" when it is fine. Besides the three checks
 // of the game, a mesh without tangents is refused like one without normals (the vertex arrays
 // need all four attributes), and so is one with a face of fewer than three corners or a corner
@@ -56,10 +69,10 @@ SpawnMarker* makeMarker(const aiMesh& mesh, const std::string& name)
 std::string checkMesh(const aiMesh& mesh, const std::string& path)
 {
     if (!mesh.HasNormals()) {
-        return "Mesh " + path + " has no normals!";
+        return noNormalsLine(path);
     }
     if (!mesh.HasTextureCoords(0)) {
-        return "Mesh " + path + " has no texture coords!";
+        return noTextureCoordsLine(path);
     }
     if (!mesh.HasPositions()) {
         return "Mesh " + path + " has no positions!";
@@ -233,14 +246,43 @@ std::vector<std::string> libraryLines(const std::string& library, const std::vec
 }
 
 // A read with our logger and file watch in place. The scene, if any, lives as long as `importer`.
+// Faces on vertices that are not finite numbers are left out before the post-processing, which
+// would spread them into the normals and tangents around them.
 const aiScene* watchedRead(Assimp::Importer& importer, LibraryWatch& watch, const std::string& path,
-                           std::vector<std::string>& reports)
+                           std::vector<std::string>& reports, NonFiniteVertices* nonFinite = nullptr)
 {
     ReportsDuringRead during(reports);
     importer.SetIOHandler(&watch);
-    const aiScene* scene = importer.ReadFile(path, importFlags);
+    const aiScene* scene = importer.ReadFile(path, 0);
+    if (scene) {
+        // The importer keeps the scene it read for its post-processing to change; so do we.
+        const NonFiniteVertices left = dropFacesWithNonFiniteVertices(*const_cast<aiScene*>(scene));
+        if (nonFinite) {
+            *nonFinite = left;
+        }
+        scene = importer.ApplyPostProcessing(importFlags);
+    }
     importer.SetIOHandler(nullptr);  // hands it back instead of deleting it
     return scene;
+}
+
+std::string nonFiniteLine(const std::string& path, const NonFiniteVertices& left)
+{
+    return "Mesh " + path + " has vertices that are not finite numbers, " + std::to_string(left.faces) +
+           (left.faces == 1 ? " face" : " faces") + " left out!";
+}
+
+// The whole file as the importer's file system gives it; empty when it cannot be read.
+std::string readWhole(Assimp::IOSystem& files, const std::string& path)
+{
+    Assimp::IOStream* stream = files.Open(path.c_str(), "rb");
+    if (!stream) {
+        return std::string();
+    }
+    std::string text(stream->FileSize(), '\0');
+    text.resize(text.empty() ? 0 : stream->Read(&text[0], 1, text.size()));
+    files.Close(stream);
+    return text;
 }
 
 }  // namespace
@@ -344,11 +386,20 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
     Assimp::Importer importer;
     LibraryWatch watch(source, path, true);
     std::vector<std::string> reports;
-    const aiScene* scene = watchedRead(importer, watch, path, reports);
+    NonFiniteVertices nonFinite;
+    const aiScene* scene = watchedRead(importer, watch, path, reports, &nonFinite);
 
     ImportResult result;
     if (scene) {
         result = buildModel(*scene, path);
+        // The importer drops a mesh's texture coordinates or normals for one corner that names
+        // none of the file's, without a word: the file tells which corner.
+        if (result.message == noNormalsLine(path) || result.message == noTextureCoordsLine(path)) {
+            const ObjIndexFault fault = findObjIndexOutsideLists(readWhole(source, path));
+            if (fault.found()) {
+                result.message = "Mesh " + path + " " + describeObjIndexFault(fault) + "!";
+            }
+        }
         // The model reads without what its library lacks (untextured, or black where the
         // library's colour is missing), so the library is named even when the model is fine.
         std::vector<std::string> reasons;
@@ -356,6 +407,9 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
         if (!reasons.empty() && !watch.libraries().empty()) {
             const std::string& library = watch.libraries().front();
             result.details = libraryLines(library, reasons, !files && isFolder(library));
+        }
+        if (nonFinite.found()) {
+            result.details.insert(result.details.begin(), nonFiniteLine(path, nonFinite));
         }
         return result;
     }

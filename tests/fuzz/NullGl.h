@@ -2,7 +2,8 @@
 // A stand-in GL for fuzz targets whose reader uploads what it read: no context, no display.
 // Include it in exactly one file of a target and call installNullGl() before the reader runs.
 // Every call that hands memory to GL reads all of it, so the sanitizers see a size our code got
-// wrong; the index buffers are kept so a target can check the indices against its vertices.
+// wrong; the index buffers are kept so a target can check the indices against its vertices, and
+// the buffers given to attribute 0 so it can check the positions.
 // The GL 1.1 entry points are defined here and so take the place of the system library's; the
 // later ones are GLEW's function pointers, set by installNullGl().
 #include <GL/glew.h>
@@ -15,6 +16,8 @@ namespace nullgl {
 
 inline GLuint nextName = 1;
 inline std::vector<std::vector<uint32_t>> indexBuffers;  // in the order of upload
+inline std::vector<std::vector<float>> positionBuffers;  // in the order their attribute was set
+inline std::vector<float> lastArrayBuffer;
 inline volatile uint8_t sink;
 
 inline void touch(const void* data, size_t bytes)
@@ -43,10 +46,20 @@ inline void GLAPIENTRY bufferData(GLenum target, GLsizeiptr size, const void* da
         if (!indices.empty()) {
             std::memcpy(indices.data(), data, indices.size() * sizeof(uint32_t));
         }
+    } else if (target == GL_ARRAY_BUFFER) {
+        lastArrayBuffer.assign(static_cast<size_t>(size) / sizeof(float), 0.0f);
+        if (data && !lastArrayBuffer.empty()) {
+            std::memcpy(lastArrayBuffer.data(), data, lastArrayBuffer.size() * sizeof(float));
+        }
     }
 }
 inline void GLAPIENTRY enableAttribute(GLuint) {}
-inline void GLAPIENTRY attributePointer(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*) {}
+inline void GLAPIENTRY attributePointer(GLuint index, GLint, GLenum, GLboolean, GLsizei, const void*)
+{
+    if (index == 0) {
+        positionBuffers.push_back(lastArrayBuffer);
+    }
+}
 inline void GLAPIENTRY bindVertexArray(GLuint) {}
 inline void GLAPIENTRY activeTexture(GLenum) {}
 inline void GLAPIENTRY generateMipmap(GLenum) {}

@@ -417,10 +417,10 @@ std::vector<std::string> ProgramRunner::outputLines() const
     return lines;
 }
 
-bool ProgramRunner::waitForLine(const std::string& line, double timeoutSeconds)
+bool ProgramRunner::waitForLine(const std::string& line, double timeoutSeconds, size_t from)
 {
     const double deadline = monotonicSeconds() + timeoutSeconds;
-    size_t checked = 0;
+    size_t checked = from;
     while (true) {
         // Only complete lines count; a partial last line may still grow.
         size_t end;

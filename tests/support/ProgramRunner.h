@@ -73,8 +73,9 @@ public:
     // A driver connected to the program's display (opened on first use).
     xdriver::XDriver& x();
 
-    // Waits for a whole line of standard output equal to `line` / containing `part`.
-    bool waitForLine(const std::string& line, double timeoutSeconds = 60);
+    // Waits for a whole line of standard output equal to `line` / containing `part`. A line is
+    // looked for from the offset `from` on, which must be where a line begins.
+    bool waitForLine(const std::string& line, double timeoutSeconds = 60, size_t from = 0);
     bool waitForOutput(const std::string& part, double timeoutSeconds = 60);
     // Waits until the program's window is viewable; 0 on timeout.
     xdriver::WindowId waitForWindow(double timeoutSeconds = 60);

@@ -6,7 +6,10 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "FileKind.h"
@@ -19,29 +22,69 @@ std::vector<Mesh*>& meshCache = *new std::vector<Mesh*>();
 
 namespace {
 
-void deleteScene(aiScene*& scene)
+void deleteScene(ModelImport& imported)
 {
-    delete scene;
-    scene = nullptr;
+    delete imported.scene;
+    imported.scene = nullptr;
 }
 
 // Model files imported ahead, keyed by the import flags and the path. Never destroyed: workers
 // may still be finishing when the process ends.
-WorkAhead<aiScene*>& importsAhead = *new WorkAhead<aiScene*>(deleteScene);
+WorkAhead<ModelImport>& importsAhead = *new WorkAhead<ModelImport>(deleteScene);
 
 std::string importKey(const std::string& path, unsigned int flags)
 {
     return std::to_string(flags) + " " + path;
 }
 
-aiScene* importNow(const std::string& path, unsigned int flags)
+bool lacksNormalsOrTextureCoords(const aiScene& scene)
 {
+    for (unsigned int m = 0; m < scene.mNumMeshes; ++m) {
+        if (!scene.mMeshes[m]->HasNormals() || !scene.mMeshes[m]->HasTextureCoords(0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isObjFile(const std::string& path)
+{
+    std::string extension = path.size() < 4 ? std::string() : path.substr(path.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".obj";
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// No side effects but reading the file: this runs on the workers too. Faces on vertices that are
+// not finite numbers are left out before the post-processing, which would spread them into the
+// normals and tangents around them.
+ModelImport importNow(const std::string& path, unsigned int flags)
+{
+    ModelImport imported;
     if (isFolder(path)) {
-        return nullptr;
+        return imported;
     }
     Assimp::Importer importer;
-    importer.ReadFile(path, flags);
-    return importer.GetOrphanedScene();
+    const aiScene* read = importer.ReadFile(path, 0);
+    if (!read) {
+        return imported;
+    }
+    // The importer keeps the scene it read for its post-processing to change; so do we.
+    aiScene& scene = *const_cast<aiScene*>(read);
+    if (lacksNormalsOrTextureCoords(scene) && isObjFile(path)) {
+        imported.indexFault = findObjIndexOutsideLists(fileText(path));
+    }
+    imported.nonFinite = dropFacesWithNonFiniteVertices(scene);
+    if (flags == 0 || importer.ApplyPostProcessing(flags)) {
+        imported.scene = importer.GetOrphanedScene();
+    }
+    return imported;
 }
 
 static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are uploaded straight from the importer");
@@ -226,11 +269,17 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
     }
 
     logInfo("Importing file from: " + path);
+    const ModelImport imported = importScene(path, importFlags);
     // Taken over from the importer and freed here once everything is on the GPU.
-    std::unique_ptr<aiScene> scene(importScene(path, importFlags));
+    std::unique_ptr<aiScene> scene(imported.scene);
     if (!scene) {
         logError(importFailureLine(path));
         return result;
+    }
+    logLeftOutFaces(path, imported.nonFinite);
+    if (imported.indexFault.found()) {
+        logError("Could not use the " + listsLostTo(imported.indexFault) + " of " + path + ", " +
+                 describeObjIndexFault(imported.indexFault) + "!");
     }
 
     // The materials' images decode on other threads while the sub-meshes go up one by one, before
@@ -275,13 +324,21 @@ void Mesh::dropImportedAhead()
     importsAhead.drop();
 }
 
-aiScene* Mesh::importScene(const std::string& path, unsigned int flags)
+ModelImport Mesh::importScene(const std::string& path, unsigned int flags)
 {
-    aiScene* scene = nullptr;
-    if (!importsAhead.take(importKey(path, flags), scene)) {
-        scene = importNow(path, flags);
+    ModelImport imported;
+    if (!importsAhead.take(importKey(path, flags), imported)) {
+        imported = importNow(path, flags);
     }
-    return scene;
+    return imported;
+}
+
+void logLeftOutFaces(const std::string& path, const NonFiniteVertices& left)
+{
+    if (left.found()) {
+        logError("Left out " + std::to_string(left.faces) + (left.faces == 1 ? " face" : " faces") + " of " + path +
+                 " whose vertices are not finite numbers!");
+    }
 }
 
 std::string Mesh::importFailureLine(const std::string& path)

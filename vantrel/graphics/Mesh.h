@@ -7,6 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "FiniteVertices.h"
+#include "ObjIndices.h"
+
 class Shader;
 class Texture;
 struct aiScene;
@@ -14,6 +17,16 @@ class AnimatedTextureTechnique;
 class btBvhTriangleMeshShape;
 class btGImpactMeshShape;
 class btTriangleIndexVertexArray;
+
+// A model file as the importer read it, and what the import found wrong in it and got round.
+struct ModelImport {
+    aiScene* scene = nullptr;     // taken over from the importer; null when the file cannot be read
+    NonFiniteVertices nonFinite;  // faces left out for vertices that are not finite numbers
+    ObjIndexFault indexFault;     // why a sub-mesh of an OBJ file came without texture coordinates or normals
+};
+
+// The line for faces left out of the model at `path`, when there are any.
+void logLeftOutFaces(const std::string& path, const NonFiniteVertices& left);
 
 // One imported sub-mesh, ready to draw: vertex array with one buffer per channel
 // (attributes 0 position, 1 normal, 2 uv, 3 tangent, 4 bitangent), index buffer,
@@ -57,9 +70,9 @@ public:
     static void importAheadWith(const std::vector<std::string>& paths, unsigned int flags);
     // Waits for the workers and frees every scene imported ahead and never used.
     static void dropImportedAhead();
-    // The scene of the file imported with these flags (ahead, or now); null when it cannot be read.
+    // The file imported with these flags (ahead, or now); its scene is null when it cannot be read.
     // A folder is not read: the importer would make a scene of no mesh of it.
-    static aiScene* importScene(const std::string& path, unsigned int flags);
+    static ModelImport importScene(const std::string& path, unsigned int flags);
     // The console line for a file importScene gave no scene for.
     static std::string importFailureLine(const std::string& path);
     void setAnimatedTexture(std::string path);

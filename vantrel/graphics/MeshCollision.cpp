@@ -102,10 +102,14 @@ std::unique_ptr<aiScene> importCollisionScene(const std::string& path)
         }
     }
     logInfo("Importing file from: " + path);
-    std::unique_ptr<aiScene> scene(Mesh::importScene(path, collisionImportFlags));
+    const ModelImport imported = Mesh::importScene(path, collisionImportFlags);
+    std::unique_ptr<aiScene> scene(imported.scene);
     if (!scene) {
         logError(Mesh::importFailureLine(path));
+        return scene;
     }
+    // Nothing here reads texture coordinates or normals, so only the faces left out are told.
+    logLeftOutFaces(path, imported.nonFinite);
     return scene;
 }
 

@@ -4,6 +4,7 @@
 #include <assimp/IOSystem.hpp>
 #include <assimp/MemoryIOWrapper.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -75,7 +76,7 @@ void require(bool condition)
 }
 
 // What the upload and the physics rely on: every array matches the corner count, every index
-// and name position is in range.
+// and name position is in range, every position is a finite number and so every box.
 void checkModel(const Model& model)
 {
     require(model.materials.size() == model.meshes.size());
@@ -90,11 +91,19 @@ void checkModel(const Model& model)
         for (size_t k = 0; k < corners; ++k) {
             require(mesh.indices[k] == k);
         }
+        for (float coordinate : mesh.positions) {
+            require(std::isfinite(coordinate));
+        }
         require(mesh.materialIndex == static_cast<int32_t>(i));
         require(mesh.diffuseIndex < static_cast<int32_t>(model.diffuseNames.size()));
         require(mesh.normalIndex < static_cast<int32_t>(model.normalMapNames.size()));
         require(mesh.alphaIndex < static_cast<int32_t>(model.alphaMapNames.size()));
         require(model.findMesh(mesh.name) != nullptr);
+    }
+    for (const SpawnMarker* marker : model.spawnMarkers) {
+        for (int axis = 0; axis < 3; ++axis) {
+            require(!std::isnan(marker->position[axis]));
+        }
     }
     for (const auto* names : {&model.diffuseNames, &model.normalMapNames, &model.alphaMapNames}) {
         for (const std::string& name : *names) {
@@ -123,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Detail lines reach the console: a library line first, and no byte that would garble it.
     if (!result.details.empty()) {
         require(result.details[0].rfind("Couldn't read material library ", 0) == 0 ||
-                result.details[0].rfind("(working directory: ", 0) == 0);
+                result.details[0].rfind("(working directory: ", 0) == 0 ||
+                result.details[0].rfind("Mesh model.obj has vertices that are not finite numbers, ", 0) == 0);
     }
     for (const std::string& line : result.details) {
         require(escapedForConsole(line) == line);

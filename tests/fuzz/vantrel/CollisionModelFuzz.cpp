@@ -1,8 +1,10 @@
 // A model as the game loads it for collision shapes (all sub-meshes in one tree, or the first
 // one alone): an OBJ file, and after its first zero byte the material library it may name.
-// Every index our code hands to Bullet must name one of its sub-mesh's vertices.
+// Every index our code hands to Bullet must name one of its sub-mesh's vertices, and every vertex
+// must be a finite number.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,8 +48,13 @@ void deleteShape(btConcaveShape* shape, btStridingMeshInterface* meshInterface)
         for (int t = 0; t < part.m_numTriangles * 3; ++t) {
             check(indices[t] >= 0 && indices[t] < part.m_numVertices, "collision index outside its sub-mesh");
         }
+        const btVector3* vertices = reinterpret_cast<const btVector3*>(part.m_vertexBase);
+        for (int v = 0; v < part.m_numVertices; ++v) {
+            check(std::isfinite(vertices[v].x()) && std::isfinite(vertices[v].y()) && std::isfinite(vertices[v].z()),
+                  "collision vertex is not a finite number");
+        }
         delete[] indices;
-        delete[] reinterpret_cast<const btVector3*>(part.m_vertexBase);
+        delete[] vertices;
     }
     delete shape;
     delete array;

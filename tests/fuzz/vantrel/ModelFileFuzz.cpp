@@ -1,8 +1,10 @@
 // A model as the game loads it for drawing: an OBJ file and its material library (the input up
 // to its first zero byte is the OBJ, the rest the MTL). What our code takes from the importer's
-// result must stay inside it: every index it uploads names one of the sub-mesh's vertices.
+// result must stay inside it: every index it uploads names one of the sub-mesh's vertices. Every
+// position it uploads is a finite number, and so is every bounding sphere over them.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,12 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = folder + "/model.obj";
 
     nullgl::indexBuffers.clear();
+    nullgl::positionBuffers.clear();
     std::vector<Mesh*> meshes = Mesh::loadFromFile(path);
     check(meshes.size() == nullgl::indexBuffers.size(), "not one index buffer per sub-mesh");
     for (size_t i = 0; i < meshes.size(); ++i) {
         check(meshes[i]->faceCount * 3 == nullgl::indexBuffers[i].size(), "face count differs from the index buffer");
         for (uint32_t index : nullgl::indexBuffers[i]) {
             check(index < meshes[i]->vertexCount, "drawn index outside its sub-mesh");
+        }
+        const glm::vec3 centre = meshes[i]->getBoundingCenter();
+        check(!std::isnan(centre.x + centre.y + centre.z) && !std::isnan(meshes[i]->getBoundingRadius()),
+              "bounding sphere is not a number");
+    }
+    for (const std::vector<float>& positions : nullgl::positionBuffers) {
+        for (float coordinate : positions) {
+            check(std::isfinite(coordinate), "uploaded position is not a finite number");
         }
     }
     Mesh::clearCache();

@@ -305,7 +305,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FaceWithAnEmptyCorner", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 /1 3/1/1\n",
                     ImportFailure::BadMesh, "Mesh res/bad.obj has faces that are not triangles!"},
         FailureCase{"Points", "v 0 0 0\nv 1 0 0\nv 0 1 0\no A\np 1 2 3\n", ImportFailure::BadMesh,
-                    "Mesh res/bad.obj has no normals!"}),
+                    "Mesh res/bad.obj has no normals!"},
+        // One corner past a list costs the whole mesh that list, without a word from the importer:
+        // the corner is named instead of the list the mesh lacks.
+        FailureCase{"TextureCoordAndNormalPastTheLists",
+                    "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\nf 1/1/1 2/1/1 3/9/9\n",
+                    ImportFailure::BadMesh,
+                    "Mesh res/bad.obj line 8: face corner 3/9/9 names texture coordinate 9 of 1 and normal 9 of 1!"},
+        // Counted back from the last normal before the face, in a file with Windows line ends.
+        FailureCase{"NormalCountedBackPastTheList",
+                    "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nvt 0 0\r\nvn 0 0 1\r\no A\r\nf 1/1/-1 2/1/-1 3/1/-2\r\n"
+                    "vn 0 0 1\r\n",
+                    ImportFailure::BadMesh, "Mesh res/bad.obj line 7: face corner 3/1/-2 names normal -2 of 1!"},
+        FailureCase{"TextureCoordPastTheList", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/2/1 3/1/1\n",
+                    ImportFailure::BadMesh, "Mesh res/bad.obj line 7: face corner 2/2/1 names texture coordinate 2 of 1!"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
 
 // A model that names its material library, and what becomes of it when the library is whole,
@@ -544,6 +557,42 @@ TEST(ModelImporterTest, MeshWithoutFacesGivesEmptyArraysAndAnEmptyBox)
     EXPECT_EQ(imported.box.min, glm::vec3(3.4028235e38f));
     EXPECT_EQ(imported.box.max, glm::vec3(-3.4028235e38f));
     delete result.model;
+}
+
+// A corner that is no number costs its faces, not the model: the rest keeps finite positions,
+// normals, tangents and boxes, and a mesh with nothing left goes as one without faces would.
+TEST(ModelImporterTest, FacesOnVerticesThatAreNotFiniteAreLeftOutAndNamed)
+{
+    ResFolder res;
+    res.write("odd.obj",
+              "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nv nan 1 1\nv 1 inf 1\nv 1 1 -inf\nvt 0 0\nvn 0 0 1\n"
+              "o Wall\nf 1/1/1 2/1/1 3/1/1 4/1/1\nf 1/1/1 2/1/1 5/1/1\n"
+              "o Broken\nf 5/1/1 6/1/1 7/1/1\nf 6/1/1 7/1/1 1/1/1\n");
+    LogCapture log;
+    ImportResult result = ModelImporter::readObj("res/odd.obj");
+    ASSERT_NE(result.model, nullptr) << result.message;
+    EXPECT_EQ(result.details,
+              (std::vector<std::string>{"Mesh res/odd.obj has vertices that are not finite numbers, 3 faces left out!"}));
+    ASSERT_EQ(result.model->meshes.size(), 1u);
+    const ImportedMesh& wall = *result.model->meshes[0];
+    EXPECT_EQ(wall.name, "Wall_DefaultMaterial");
+    EXPECT_EQ(wall.indices.size(), 6u) << "the square's two triangles";
+    for (const std::vector<float>* values : {&wall.positions, &wall.normals, &wall.tangents, &wall.texCoords}) {
+        for (float value : *values) {
+            EXPECT_TRUE(std::isfinite(value));
+        }
+    }
+    EXPECT_EQ(wall.box.min, glm::vec3(0.0f));
+    EXPECT_EQ(wall.box.max, glm::vec3(2.0f, 2.0f, 0.0f));
+    EXPECT_EQ(log.text(), "") << "the caller prints the line";
+    delete result.model;
+
+    // The game prints it before it goes on with the model.
+    LogCapture printed;
+    Model* model = ModelImporter::importObj("odd");
+    EXPECT_EQ(printed.lines(),
+              (std::vector<std::string>{"Mesh res/odd.obj has vertices that are not finite numbers, 3 faces left out!"}));
+    delete model;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // model or shader does, naming the folder it looked in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -162,6 +163,43 @@ INSTANTIATE_TEST_SUITE_P(
                           game.writeFile("res/pyramid.obj", joinLines(kept));
                       },
                       {"Model pyramid has no mesh!"}},
+        // A wall corner that is no number: the two faces on it are left out, the rest of the
+        // level draws and collides.
+        BrokenRunCase{"LevelObjWithANonFiniteVertex",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          replaceIn(game, "level.obj", "o Wall\nv 5.80000 0.00000 -38.20000\n", "o Wall\nv nan inf -inf\n");
+                      },
+                      {"Mesh res/level.obj has vertices that are not finite numbers, 2 faces left out!"}},
+        // Nothing of the pyramid is left: the game goes on as with a pyramid without faces.
+        BrokenRunCase{"PyramidObjWithoutAFiniteVertex",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          std::vector<std::string> lines = splitLines(game.readFile("res/pyramid.obj"));
+                          size_t vertices = 0;
+                          for (std::string& line : lines) {
+                              if (line.rfind("v ", 0) == 0) {
+                                  line = vertices++ % 2 == 0 ? "v nan 0 0" : "v 0 -inf 0";
+                              }
+                          }
+                          ASSERT_EQ(vertices, 16u);
+                          game.writeFile("res/pyramid.obj", joinLines(lines));
+                      },
+                      {"Mesh res/pyramid.obj has vertices that are not finite numbers, 6 faces left out!",
+                       "Model pyramid has no mesh!"}},
+        // The importer drops all texture coordinates and normals of a mesh for one such corner,
+        // without a word; the mesh then lacks them.
+        BrokenRunCase{"PyramidObjFaceIndexPastItsLists",
+                      [](ProgramRunner& game) {
+                          const std::string last = "f 13/13/13 15/15/15 16/16/16\n";
+                          const std::string text = game.readFile("res/pyramid.obj");
+                          ASSERT_EQ(text.size() - text.rfind(last), last.size()) << "not the last line";
+                          ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 59);
+                          replaceIn(game, "pyramid.obj", last, "f 13/13/13 15/15/15 16/9999/9999\n");
+                      },
+                      {"Mesh res/pyramid.obj line 59: face corner 16/9999/9999 names texture coordinate 9999 of 16 "
+                       "and normal 9999 of 16!"},
+                      255},
         // The ceiling's and all later materials are gone: their parts draw untextured.
         BrokenRunCase{"LevelMtlCutAfterItsFirstMaterial",
                       [](ProgramRunner& game) {

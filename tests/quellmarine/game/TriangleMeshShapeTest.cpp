@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/ModelImporter.h"
 #include "engine/ModelPart.h"
 #include "game/PhysicsEngine.h"
+#include "quellmarine/engine/ResFolder.h"
 
 namespace {
 
@@ -91,4 +93,28 @@ TEST(TriangleMeshShape, TheGamesLevelHasFloorUnderTheSpawn)
     EXPECT_NEAR(groundBelow(shape, 12.0f, -29.0f), 0.0f, 1e-3f);
     PhysicsEngine::deleteShape(shape);
     delete level.model;
+}
+
+// A floor corner that is no number leaves a hole of its faces, not a shape without bounds.
+TEST(TriangleMeshShape, AFloorWithAVertexThatIsNotFiniteStillHoldsUp)
+{
+    ResFolder res;
+    res.write("floor.obj", "v -2 0 -2\nv -2 0 2\nv 2 0 2\nv 2 0 -2\nv 0 inf 0\nvt 0 0\nvn 0 1 0\n"
+                           "o Floor\nf 1/1/1 2/1/1 3/1/1 4/1/1\nf 1/1/1 5/1/1 2/1/1\n");
+    ModelImporter::ImportResult result = ModelImporter::readObj("res/floor.obj");
+    ASSERT_NE(result.model, nullptr) << result.message;
+    btCollisionShape* shape = PhysicsEngine::createTriangleMeshShape(*result.model, {"Floor"});
+    auto* triangles = static_cast<btTriangleMesh*>(static_cast<btBvhTriangleMeshShape*>(shape)->getMeshInterface());
+    EXPECT_EQ(triangles->getNumTriangles(), 2) << "the square's two";
+    btVector3 low, high;
+    shape->getAabb(btTransform::getIdentity(), low, high);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_TRUE(std::isfinite(low[axis]) && std::isfinite(high[axis])) << "axis " << axis;
+    }
+    EXPECT_NEAR(low.x(), -2.0f, 0.1f);
+    EXPECT_NEAR(high.x(), 2.0f, 0.1f);
+    EXPECT_FLOAT_EQ(groundBelow(shape, 1.0f, 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(groundBelow(shape, -1.0f, -1.5f), 0.0f);
+    PhysicsEngine::deleteShape(shape);
+    delete result.model;
 }

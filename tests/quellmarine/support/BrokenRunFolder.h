@@ -75,8 +75,8 @@ inline void runBrokenRunCase(const BrokenRunCase& c)
     for (const std::string& expected : c.lines) {
         const std::string line = withBrokenRunFolder(expected, game);
         const double left = c.timeLimit - elapsed();
-        ASSERT_TRUE(left > 0 && game.waitForLine(line, left))
-            << "no line \"" << line << "\" within " << c.timeLimit << " s\n"
+        ASSERT_TRUE(left > 0 && game.waitForLine(line, left, from))
+            << "no line \"" << line << "\" after the lines above it within " << c.timeLimit << " s\n"
             << game.report();
         const std::string& output = game.output();
         const size_t at = output.find(line + "\n", from);

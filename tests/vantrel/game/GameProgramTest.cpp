@@ -2,6 +2,7 @@
 // its own, watched through its console and driven through X.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -215,6 +216,17 @@ void replaceByFolder(ProgramRunner& game, const std::string& name)
     ASSERT_TRUE(std::filesystem::create_directory(game.path(name))) << name;
 }
 
+// Assets/<name> with `from` (which must be there) replaced by `to`.
+void replaceInAsset(ProgramRunner& game, const std::string& name, const std::string& from, const std::string& to)
+{
+    std::string text = game.readFile("Assets/" + name);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << "\"" << from << "\" is not in " << name;
+    game.writeFile("Assets/" + name, text.replace(at, from.size(), to));
+}
+
+const std::string kFloorModel = "Assets/floorPlusSkyscraperWallsTreesJoinedPlatform.obj";
+
 std::vector<BrokenFileCase> brokenFileCases()
 {
     return {
@@ -252,6 +264,35 @@ std::vector<BrokenFileCase> brokenFileCases()
          {"Cannot open shader file Shader/deferredFirstPass.vert (working directory: " + kRunFolder + ")",
           "Failed to load Deferred Geometry Pass Shader"},
          255},
+        // The monkey heads draw without the one face on that corner.
+        {"MonkeyObjWithANonFiniteVertex",
+         [](ProgramRunner& game) {
+             replaceInAsset(game, "monkey.obj", "o head\nv 0.00000 -0.69200 -0.02000\n", "o head\nv nan inf -inf\n");
+         },
+         {"Left out 1 face of Assets/monkey.obj whose vertices are not finite numbers!"},
+         0},
+        // Named by both imports of the floor: its collision shape and its drawing.
+        {"FloorObjWithANonFiniteVertex",
+         [](ProgramRunner& game) {
+             replaceInAsset(game, "floorPlusSkyscraperWallsTreesJoinedPlatform.obj",
+                            "o ground_0\nv -32.00000 0.50000 -31.00000\n", "o ground_0\nv 0 nan 0\n");
+         },
+         {"Left out 2 faces of " + kFloorModel + " whose vertices are not finite numbers!",
+          "Left out 2 faces of " + kFloorModel + " whose vertices are not finite numbers!"},
+         0},
+        // The importer drops the texture coordinates and normals of the whole sub-mesh for it,
+        // without a word.
+        {"MonkeyObjFaceIndexPastItsLists",
+         [](ProgramRunner& game) {
+             const std::string last = "f 4442/4442/4442 4443/4443/4443 4468/4468/4468\n";
+             const std::string text = game.readFile("Assets/monkey.obj");
+             ASSERT_EQ(text.size() - text.rfind(last), last.size()) << "not the last line";
+             ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 20903);
+             replaceInAsset(game, "monkey.obj", last, "f 4442/4442/4442 4443/4443/4443 4468/9999/9999\n");
+         },
+         {"Could not use the texture coordinates and normals of Assets/monkey.obj, line 20903: face corner "
+          "4468/9999/9999 names texture coordinate 9999 of 4468 and normal 9999 of 4468!"},
+         0},
     };
 }
 
@@ -269,10 +310,9 @@ TEST_P(BrokenFile, NamesTheFileAndPlaysOnOrEndsStartUp)
     size_t from = 0;
     for (const std::string& expected : c.lines) {
         const std::string line = withRunFolder(expected, game);
-        ASSERT_TRUE(game.waitForLine(line, kStartTimeout)) << "no line \"" << line << "\"\n" << game.report();
-        const size_t at = game.output().find(line + "\n", from);
-        ASSERT_NE(at, std::string::npos) << "\"" << line << "\" came before the line above it\n" << game.report();
-        from = at + line.size() + 1;
+        ASSERT_TRUE(game.waitForLine(line, kStartTimeout, from))
+            << "no line \"" << line << "\" after the lines above it\n" << game.report();
+        from = game.output().find(line + "\n", from) + line.size() + 1;
     }
     if (c.status != 0) {
         EXPECT_EQ(game.waitForExit(kStartTimeout), c.status) << game.report();

@@ -226,3 +226,28 @@ TEST_F(MeshCollisionTest, SaysWhenTheDrawingImportHasTheSamePath)
 }
 
 } // namespace
+
+// A corner that is no number leaves a hole of its faces, not a shape without bounds.
+TEST_F(MeshCollisionTest, LeavesOutFacesOnVerticesThatAreNotFinite)
+{
+    std::string path = folder.write("odd.obj",
+                                    "o ground\n"
+                                    "v 0 0 0\nv 1 0 0\nv 0 0 1\nv 1 0 1\nv 0.5 -inf 0.5\n"
+                                    "f 1 3 4 2\nf 1 2 5\n");
+    LogCapture capture;
+    std::unique_ptr<btBvhTriangleMeshShape> shape(Mesh::loadCollisionShape(path));
+    ASSERT_NE(shape, nullptr);
+    std::vector<std::string> lines = capture.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Left out 1 face of " + path + " whose vertices are not finite numbers!");
+
+    btVector3 low, high;
+    shape->getAabb(btTransform::getIdentity(), low, high);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_TRUE(std::isfinite(low[axis]) && std::isfinite(high[axis])) << "axis " << axis;
+    }
+    EXPECT_LT(high.y() - low.y(), 1.0f);
+    ShapeProbe probe(shape.get());
+    EXPECT_FLOAT_EQ(probe.heightAt(0.25f, 0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(probe.heightAt(0.75f, 0.5f), 0.0f);
+}

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
+#include <assimp/scene.h>
+
+#include "FiniteVertices.h"
 #include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/Mesh.h"
 #include "graphics/Texture.h"
@@ -467,4 +471,170 @@ TEST(Mesh, ImportingAheadChangesNeitherTheLinesNorTheMeshes)
     ASSERT_EQ(drawn.size(), spot.size());
     EXPECT_NE(drawn[0]->tangentBuffer, 0u);
     Mesh::dropImportedAhead();
+}
+
+// A corner that is no number costs its faces, not the model: what is left draws with finite
+// positions and normals and a bounding sphere that culls, and a sub-mesh with nothing left goes as
+// one without faces would.
+TEST(Mesh, FacesOnVerticesThatAreNotFiniteAreLeftOutAndNamed)
+{
+    REQUIRE_GL_CONTEXT();
+    SetAsideMeshCache aside;
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.write("odd.obj",
+                                    "o kept\n"
+                                    "v -1 0 -2\nv 1 0 -2\nv 1 6 2\nv -1 6 2\nv nan 0 0\n"
+                                    "f 1 2 3 4\nf 1 2 5\n"
+                                    "o gone\n"
+                                    "v 0 inf 0\nv 0 0 -inf\nv 1 1 1\n"
+                                    "f 6 7 8\n");
+    LogCapture log;
+    std::vector<Mesh*> meshes = Mesh::loadFromFile(path);
+    ASSERT_EQ(meshes.size(), 1u);
+    const Mesh* mesh = meshes[0];
+    EXPECT_EQ(mesh->faceCount, 2u);
+    EXPECT_EQ(mesh->vertexCount, 4u);
+    EXPECT_EQ(mesh->getBoundingCenter(), glm::vec3(0.0f, 3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(mesh->getBoundingRadius(), std::sqrt(2.0f * 2.0f + 6.0f * 6.0f + 4.0f * 4.0f) / 2.0f);
+    for (GLuint buffer : {mesh->positionBuffer, mesh->normalBuffer}) {
+        std::vector<float> values = readBuffer<float>(GL_ARRAY_BUFFER, buffer);
+        EXPECT_EQ(values.size(), 12u);
+        for (float value : values) {
+            EXPECT_TRUE(std::isfinite(value)) << "buffer " << buffer;
+        }
+    }
+    std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Importing file from: " + path);
+    EXPECT_EQ(lines[1], "Left out 2 faces of " + path + " whose vertices are not finite numbers!");
+    EXPECT_EQ(lines[2], "Meshes: 1");
+
+    // Nothing left at all: nothing to return or cache, as for a file without faces.
+    std::string none = folder.write("none.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    size_t cached = meshCache.size();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        LogCapture again;
+        EXPECT_TRUE(Mesh::loadFromFile(none).empty());
+        EXPECT_EQ(again.lines(), (std::vector<std::string>{
+                                     "Importing file from: " + none,
+                                     "Left out 1 face of " + none + " whose vertices are not finite numbers!",
+                                     "Meshes: 0", "Materials: 1", "Textures: 0"}));
+        EXPECT_EQ(meshCache.size(), cached);
+    }
+}
+
+// The importer drops the texture coordinates of the whole sub-mesh for it, and says nothing.
+TEST(Mesh, AFaceCornerPastTheFilesTextureCoordinatesIsNamed)
+{
+    REQUIRE_GL_CONTEXT();
+    SetAsideMeshCache aside;
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.write("past.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/7/1\n");
+    LogCapture log;
+    std::vector<Mesh*> meshes = Mesh::loadFromFile(path);
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]->uvBuffer, 0u);
+    EXPECT_NE(meshes[0]->normalBuffer, 0u);
+    std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Could not use the texture coordinates of " + path +
+                            ", line 6: face corner 3/7/1 names texture coordinate 7 of 1!");
+}
+
+namespace {
+
+aiMesh* handMesh(const std::vector<aiVector3D>& positions, const std::vector<std::vector<unsigned int>>& faces)
+{
+    aiMesh* mesh = new aiMesh();
+    const unsigned int count = static_cast<unsigned int>(positions.size());
+    mesh->mNumVertices = count;
+    mesh->mVertices = new aiVector3D[count];
+    mesh->mNormals = new aiVector3D[count];
+    mesh->mTextureCoords[1] = new aiVector3D[count];
+    for (unsigned int v = 0; v < count; ++v) {
+        mesh->mVertices[v] = positions[v];
+        // Each channel tells which vertex it came from.
+        mesh->mNormals[v] = aiVector3D(static_cast<float>(v), 0, 0);
+        mesh->mTextureCoords[1][v] = aiVector3D(0, static_cast<float>(v), 0);
+    }
+    mesh->mNumFaces = static_cast<unsigned int>(faces.size());
+    mesh->mFaces = new aiFace[faces.size()];
+    for (size_t f = 0; f < faces.size(); ++f) {
+        mesh->mFaces[f].mNumIndices = static_cast<unsigned int>(faces[f].size());
+        mesh->mFaces[f].mIndices = new unsigned int[faces[f].size()];
+        std::copy(faces[f].begin(), faces[f].end(), mesh->mFaces[f].mIndices);
+    }
+    mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE | aiPrimitiveType_LINE;
+    return mesh;
+}
+
+}  // namespace
+
+// What any format may carry along a vertex follows it, and the nodes follow the meshes that stay.
+TEST(NonFiniteVertices, VerticesChannelsBonesAndNodesStayInStep)
+{
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    aiScene scene;
+    aiMesh* whole = handMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    aiMesh* lost = handMesh({{nan, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}, {0, 1}});
+    // Vertex 1 is not finite, vertex 4 no face uses; a line on a finite vertex stays.
+    aiMesh* mixed = handMesh({{0, 0, 0}, {inf, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {{0, 1, 2}, {2, 3}, {0, 2, 3}});
+    mixed->mNumBones = 1;
+    mixed->mBones = new aiBone*[1]{new aiBone()};
+    mixed->mBones[0]->mNumWeights = 3;
+    mixed->mBones[0]->mWeights = new aiVertexWeight[3]{{1, 0.5f}, {3, 0.25f}, {4, 0.75f}};
+    mixed->mNumAnimMeshes = 1;
+    mixed->mAnimMeshes = new aiAnimMesh*[1]{new aiAnimMesh()};
+    mixed->mAnimMeshes[0]->mNumVertices = 5;
+    mixed->mAnimMeshes[0]->mVertices = new aiVector3D[5]{{10, 0, 0}, {11, 0, 0}, {12, 0, 0}, {13, 0, 0}, {14, 0, 0}};
+    scene.mNumMeshes = 3;
+    scene.mMeshes = new aiMesh*[3]{whole, lost, mixed};
+    scene.mRootNode = new aiNode("root");
+    scene.mRootNode->mNumMeshes = 1;
+    scene.mRootNode->mMeshes = new unsigned int[1]{2};
+    aiNode* child = new aiNode("child");
+    child->mNumMeshes = 3;
+    child->mMeshes = new unsigned int[3]{0, 1, 2};
+    scene.mRootNode->addChildren(1, &child);
+
+    const NonFiniteVertices left = dropFacesWithNonFiniteVertices(scene);
+    EXPECT_EQ(left.faces, 3u);
+    EXPECT_EQ(left.meshes, 1u);
+    ASSERT_EQ(scene.mNumMeshes, 2u);
+    EXPECT_EQ(scene.mMeshes[0], whole);
+    EXPECT_EQ(scene.mMeshes[1], mixed);
+    ASSERT_EQ(scene.mRootNode->mNumMeshes, 1u);
+    EXPECT_EQ(scene.mRootNode->mMeshes[0], 1u);
+    ASSERT_EQ(child->mNumMeshes, 2u);
+    EXPECT_EQ(child->mMeshes[0], 0u);
+    EXPECT_EQ(child->mMeshes[1], 1u);
+
+    EXPECT_EQ(whole->mNumVertices, 3u);
+    EXPECT_EQ(whole->mNumFaces, 1u);
+
+    // Vertices 0, 2, 3 and 4 stay, as 0 to 3.
+    ASSERT_EQ(mixed->mNumVertices, 4u);
+    const std::vector<float> from = {0, 2, 3, 4};
+    for (unsigned int v = 0; v < 4; ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(mixed->mNormals[v].x, from[v]);
+        EXPECT_EQ(mixed->mTextureCoords[1][v].y, from[v]);
+        EXPECT_EQ(mixed->mAnimMeshes[0]->mVertices[v].x, 10 + from[v]);
+    }
+    EXPECT_EQ(mixed->mAnimMeshes[0]->mNumVertices, 4u);
+    ASSERT_EQ(mixed->mNumFaces, 2u);
+    EXPECT_EQ(std::vector<unsigned int>(mixed->mFaces[0].mIndices, mixed->mFaces[0].mIndices + 2),
+              (std::vector<unsigned int>{1, 2}));
+    EXPECT_EQ(std::vector<unsigned int>(mixed->mFaces[1].mIndices, mixed->mFaces[1].mIndices + 3),
+              (std::vector<unsigned int>{0, 1, 2}));
+    EXPECT_EQ(mixed->mPrimitiveTypes, static_cast<unsigned int>(aiPrimitiveType_LINE | aiPrimitiveType_TRIANGLE));
+    ASSERT_EQ(mixed->mBones[0]->mNumWeights, 2u);
+    EXPECT_EQ(mixed->mBones[0]->mWeights[0].mVertexId, 2u);
+    EXPECT_EQ(mixed->mBones[0]->mWeights[0].mWeight, 0.25f);
+    EXPECT_EQ(mixed->mBones[0]->mWeights[1].mVertexId, 3u);
+    EXPECT_EQ(mixed->mBones[0]->mWeights[1].mWeight, 0.75f);
 }
