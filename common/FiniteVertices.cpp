@@ -4,17 +4,29 @@
 #include <assimp/scene.h>
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
+
+VertexPosition judgePosition(const aiVector3D& position)
+{
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+        return VertexPosition::NotFinite;
+    }
+    const auto far = [](float coordinate) { return std::fabs(coordinate) > farthestVertexCoordinate; };
+    return far(position.x) || far(position.y) || far(position.z) ? VertexPosition::TooFar : VertexPosition::Usable;
+}
+
+std::string tooFarOut()
+{
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", static_cast<double>(farthestVertexCoordinate));
+    return std::string("too far out (a coordinate outside -") + limit + " to " + limit + ")";
+}
 
 namespace {
 
 const unsigned int dropped = ~0u;
-
-bool finite(const aiVector3D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 // Moves each kept element to its new place; a new place is never behind the old one, so one pass
 // from the front does it. The array keeps its length (its owner frees it whole).
@@ -61,21 +73,22 @@ unsigned int primitiveType(unsigned int corners)
     }
 }
 
-// The faces on non-finite positions and the vertices no face keeps; the number of faces dropped.
-unsigned int repairMesh(aiMesh& mesh)
+// The faces on faulty positions and the vertices no face keeps; adds the faces dropped to `left`.
+// A face on both kinds of fault counts as one on a position that is not finite.
+void repairMesh(aiMesh& mesh, LeftOutFaces& left)
 {
     const unsigned int vertexCount = mesh.mNumVertices;
     if (!mesh.mVertices || vertexCount == 0) {
-        return 0;
+        return;
     }
-    std::vector<bool> isFinite(vertexCount);
+    std::vector<VertexPosition> judged(vertexCount);
     bool any = false;
     for (unsigned int v = 0; v < vertexCount; ++v) {
-        isFinite[v] = finite(mesh.mVertices[v]);
-        any = any || !isFinite[v];
+        judged[v] = judgePosition(mesh.mVertices[v]);
+        any = any || judged[v] != VertexPosition::Usable;
     }
     if (!any) {
-        return 0;
+        return;
     }
 
     // Faces are moved down by swapping, so that every index array stays owned by exactly one face
@@ -84,15 +97,18 @@ unsigned int repairMesh(aiMesh& mesh)
     unsigned int keptFaces = 0;
     for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
         aiFace& face = mesh.mFaces[f];
-        bool keep = true;
+        VertexPosition worst = VertexPosition::Usable;
         for (unsigned int c = 0; c < face.mNumIndices; ++c) {
             const unsigned int k = face.mIndices[c];
             if (k < vertexCount) {
                 usedBefore[k] = true;
-                keep = keep && isFinite[k];
+                if (judged[k] == VertexPosition::NotFinite || worst == VertexPosition::Usable) {
+                    worst = judged[k];
+                }
             }
         }
-        if (!keep) {
+        if (worst != VertexPosition::Usable) {
+            ++(worst == VertexPosition::NotFinite ? left.notFinite : left.tooFar);
             continue;
         }
         for (unsigned int c = 0; c < face.mNumIndices; ++c) {
@@ -106,14 +122,14 @@ unsigned int repairMesh(aiMesh& mesh)
         }
         ++keptFaces;
     }
-    const unsigned int droppedFaces = mesh.mNumFaces - keptFaces;
     mesh.mNumFaces = keptFaces;
 
-    // A vertex that no face used before stays (it is not ours to judge) unless it is not finite.
+    // A vertex that no face used before stays (it is not ours to judge) unless its position has a
+    // fault: the bounds over the vertices would take it in all the same.
     std::vector<unsigned int> newIndex(vertexCount, dropped);
     unsigned int keptVertices = 0;
     for (unsigned int v = 0; v < vertexCount; ++v) {
-        if (isFinite[v] && (usedAfter[v] || !usedBefore[v])) {
+        if (judged[v] == VertexPosition::Usable && (usedAfter[v] || !usedBefore[v])) {
             newIndex[v] = keptVertices++;
         }
     }
@@ -146,7 +162,6 @@ unsigned int repairMesh(aiMesh& mesh)
         types |= primitiveType(face.mNumIndices);
     }
     mesh.mPrimitiveTypes = types;
-    return droppedFaces;
 }
 
 // Every node's list of meshes without the meshes that went, and with the others' new numbers.
@@ -172,16 +187,18 @@ void renumberMeshes(aiNode* node, const std::vector<unsigned int>& newIndex)
 
 }  // namespace
 
-NonFiniteVertices dropFacesWithNonFiniteVertices(aiScene& scene)
+LeftOutFaces dropFacesOnFaultyVertices(aiScene& scene)
 {
-    NonFiniteVertices result;
+    LeftOutFaces result;
     std::vector<unsigned int> newIndex(scene.mNumMeshes, dropped);
     unsigned int kept = 0;
     for (unsigned int m = 0; m < scene.mNumMeshes; ++m) {
         aiMesh* mesh = scene.mMeshes[m];
-        const unsigned int faces = mesh ? repairMesh(*mesh) : 0;
-        result.faces += faces;
-        if (faces != 0 && mesh->mNumFaces == 0) {
+        const unsigned int before = result.notFinite + result.tooFar;
+        if (mesh) {
+            repairMesh(*mesh, result);
+        }
+        if (result.notFinite + result.tooFar != before && mesh->mNumFaces == 0) {
             delete mesh;
             ++result.meshes;
             continue;

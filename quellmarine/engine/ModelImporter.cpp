@@ -246,19 +246,19 @@ std::vector<std::string> libraryLines(const std::string& library, const std::vec
 }
 
 // A read with our logger and file watch in place. The scene, if any, lives as long as `importer`.
-// Faces on vertices that are not finite numbers are left out before the post-processing, which
-// would spread them into the normals and tangents around them.
+// Faces on vertices that are not finite numbers or too far out are left out before the
+// post-processing, which would spread them into the normals and tangents around them.
 const aiScene* watchedRead(Assimp::Importer& importer, LibraryWatch& watch, const std::string& path,
-                           std::vector<std::string>& reports, NonFiniteVertices* nonFinite = nullptr)
+                           std::vector<std::string>& reports, LeftOutFaces* leftOut = nullptr)
 {
     ReportsDuringRead during(reports);
     importer.SetIOHandler(&watch);
     const aiScene* scene = importer.ReadFile(path, 0);
     if (scene) {
         // The importer keeps the scene it read for its post-processing to change; so do we.
-        const NonFiniteVertices left = dropFacesWithNonFiniteVertices(*const_cast<aiScene*>(scene));
-        if (nonFinite) {
-            *nonFinite = left;
+        const LeftOutFaces left = dropFacesOnFaultyVertices(*const_cast<aiScene*>(scene));
+        if (leftOut) {
+            *leftOut = left;
         }
         scene = importer.ApplyPostProcessing(importFlags);
     }
@@ -266,10 +266,19 @@ const aiScene* watchedRead(Assimp::Importer& importer, LibraryWatch& watch, cons
     return scene;
 }
 
-std::string nonFiniteLine(const std::string& path, const NonFiniteVertices& left)
+// One line for each reason faces were left out for.
+std::vector<std::string> leftOutLines(const std::string& path, const LeftOutFaces& left)
 {
-    return "Mesh " + path + " has vertices that are not finite numbers, " + std::to_string(left.faces) +
-           (left.faces == 1 ? " face" : " faces") + " left out!";
+    std::vector<std::string> lines;
+    const auto line = [&](unsigned faces, const std::string& why) {
+        if (faces != 0) {
+            lines.push_back("Mesh " + path + " has vertices " + why + ", " + std::to_string(faces) +
+                            (faces == 1 ? " face" : " faces") + " left out!");
+        }
+    };
+    line(left.notFinite, "that are not finite numbers");
+    line(left.tooFar, tooFarOut());
+    return lines;
 }
 
 // The whole file as the importer's file system gives it; empty when it cannot be read.
@@ -386,8 +395,8 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
     Assimp::Importer importer;
     LibraryWatch watch(source, path, true);
     std::vector<std::string> reports;
-    NonFiniteVertices nonFinite;
-    const aiScene* scene = watchedRead(importer, watch, path, reports, &nonFinite);
+    LeftOutFaces leftOut;
+    const aiScene* scene = watchedRead(importer, watch, path, reports, &leftOut);
 
     ImportResult result;
     if (scene) {
@@ -408,9 +417,8 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
             const std::string& library = watch.libraries().front();
             result.details = libraryLines(library, reasons, !files && isFolder(library));
         }
-        if (nonFinite.found()) {
-            result.details.insert(result.details.begin(), nonFiniteLine(path, nonFinite));
-        }
+        const std::vector<std::string> leftOutFaces = leftOutLines(path, leftOut);
+        result.details.insert(result.details.begin(), leftOutFaces.begin(), leftOutFaces.end());
         return result;
     }
 

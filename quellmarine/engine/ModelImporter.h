@@ -24,8 +24,8 @@ struct ImportResult {
     ImportFailure failure = ImportFailure::None;
     std::string message;  // the console line for the failure
     // Console lines that say more, with or without a model: faces left out for vertices that are
-    // not finite numbers, a material library the importer could not read whole and its reasons,
-    // or the folder a missing model was looked for in.
+    // not finite numbers or too far out, a material library the importer could not read whole and
+    // its reasons, or the folder a missing model was looked for in.
     std::vector<std::string> details;
 };
 

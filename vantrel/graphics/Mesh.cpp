@@ -62,8 +62,8 @@ std::string fileText(const std::string& path)
 }
 
 // No side effects but reading the file: this runs on the workers too. Faces on vertices that are
-// not finite numbers are left out before the post-processing, which would spread them into the
-// normals and tangents around them.
+// not finite numbers or too far out are left out before the post-processing, which would spread
+// them into the normals and tangents around them.
 ModelImport importNow(const std::string& path, unsigned int flags)
 {
     ModelImport imported;
@@ -80,7 +80,7 @@ ModelImport importNow(const std::string& path, unsigned int flags)
     if (lacksNormalsOrTextureCoords(scene) && isObjFile(path)) {
         imported.indexFault = findObjIndexOutsideLists(fileText(path));
     }
-    imported.nonFinite = dropFacesWithNonFiniteVertices(scene);
+    imported.leftOut = dropFacesOnFaultyVertices(scene);
     if (flags == 0 || importer.ApplyPostProcessing(flags)) {
         imported.scene = importer.GetOrphanedScene();
     }
@@ -276,7 +276,7 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
         logError(importFailureLine(path));
         return result;
     }
-    logLeftOutFaces(path, imported.nonFinite);
+    logLeftOutFaces(path, imported.leftOut);
     if (imported.indexFault.found()) {
         logError("Could not use the " + listsLostTo(imported.indexFault) + " of " + path + ", " +
                  describeObjIndexFault(imported.indexFault) + "!");
@@ -333,12 +333,16 @@ ModelImport Mesh::importScene(const std::string& path, unsigned int flags)
     return imported;
 }
 
-void logLeftOutFaces(const std::string& path, const NonFiniteVertices& left)
+void logLeftOutFaces(const std::string& path, const LeftOutFaces& left)
 {
-    if (left.found()) {
-        logError("Left out " + std::to_string(left.faces) + (left.faces == 1 ? " face" : " faces") + " of " + path +
-                 " whose vertices are not finite numbers!");
-    }
+    const auto line = [&](unsigned faces, const std::string& why) {
+        if (faces != 0) {
+            logError("Left out " + std::to_string(faces) + (faces == 1 ? " face" : " faces") + " of " + path +
+                     " whose vertices are " + why + "!");
+        }
+    };
+    line(left.notFinite, "not finite numbers");
+    line(left.tooFar, tooFarOut());
 }
 
 std::string Mesh::importFailureLine(const std::string& path)

@@ -21,12 +21,12 @@ class btTriangleIndexVertexArray;
 // A model file as the importer read it, and what the import found wrong in it and got round.
 struct ModelImport {
     aiScene* scene = nullptr;     // taken over from the importer; null when the file cannot be read
-    NonFiniteVertices nonFinite;  // faces left out for vertices that are not finite numbers
+    LeftOutFaces leftOut;         // faces left out for vertices not finite or too far out
     ObjIndexFault indexFault;     // why a sub-mesh of an OBJ file came without texture coordinates or normals
 };
 
-// The line for faces left out of the model at `path`, when there are any.
-void logLeftOutFaces(const std::string& path, const NonFiniteVertices& left);
+// The lines for faces left out of the model at `path`, when there are any: one for each reason.
+void logLeftOutFaces(const std::string& path, const LeftOutFaces& left);
 
 // One imported sub-mesh, ready to draw: vertex array with one buffer per channel
 // (attributes 0 position, 1 normal, 2 uv, 3 tangent, 4 bitangent), index buffer,

@@ -109,7 +109,7 @@ std::unique_ptr<aiScene> importCollisionScene(const std::string& path)
         return scene;
     }
     // Nothing here reads texture coordinates or normals, so only the faces left out are told.
-    logLeftOutFaces(path, imported.nonFinite);
+    logLeftOutFaces(path, imported.leftOut);
     return scene;
 }
 

@@ -574,13 +574,14 @@ aiMesh* handMesh(const std::vector<aiVector3D>& positions, const std::vector<std
 }  // namespace
 
 // What any format may carry along a vertex follows it, and the nodes follow the meshes that stay.
-TEST(NonFiniteVertices, VerticesChannelsBonesAndNodesStayInStep)
+TEST(FaultyVertices, VerticesChannelsBonesAndNodesStayInStep)
 {
     const float nan = std::nanf("");
     const float inf = std::numeric_limits<float>::infinity();
     aiScene scene;
     aiMesh* whole = handMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
-    aiMesh* lost = handMesh({{nan, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}, {0, 1}});
+    // A face on both kinds of vertex counts as one on a vertex that is not finite.
+    aiMesh* lost = handMesh({{nan, 0, 0}, {0, 0, 0}, {0, -1001, 0}}, {{0, 1, 2}, {0, 1}, {1, 2}});
     // Vertex 1 is not finite, vertex 4 no face uses; a line on a finite vertex stays.
     aiMesh* mixed = handMesh({{0, 0, 0}, {inf, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {{0, 1, 2}, {2, 3}, {0, 2, 3}});
     mixed->mNumBones = 1;
@@ -601,8 +602,9 @@ TEST(NonFiniteVertices, VerticesChannelsBonesAndNodesStayInStep)
     child->mMeshes = new unsigned int[3]{0, 1, 2};
     scene.mRootNode->addChildren(1, &child);
 
-    const NonFiniteVertices left = dropFacesWithNonFiniteVertices(scene);
-    EXPECT_EQ(left.faces, 3u);
+    const LeftOutFaces left = dropFacesOnFaultyVertices(scene);
+    EXPECT_EQ(left.notFinite, 3u);
+    EXPECT_EQ(left.tooFar, 1u);
     EXPECT_EQ(left.meshes, 1u);
     ASSERT_EQ(scene.mNumMeshes, 2u);
     EXPECT_EQ(scene.mMeshes[0], whole);
