@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ConsoleText.h"
+#include "FiniteVertices.h"
 #include "engine/ModelImporter.h"
 #include "engine/ModelPart.h"
 
@@ -76,7 +77,8 @@ void require(bool condition)
 }
 
 // What the upload and the physics rely on: every array matches the corner count, every index
-// and name position is in range, every position is a finite number and so every box.
+// and name position is in range, every position is a finite number no farther out than the
+// models may reach, and so every box.
 void checkModel(const Model& model)
 {
     require(model.materials.size() == model.meshes.size());
@@ -92,7 +94,7 @@ void checkModel(const Model& model)
             require(mesh.indices[k] == k);
         }
         for (float coordinate : mesh.positions) {
-            require(std::isfinite(coordinate));
+            require(std::isfinite(coordinate) && std::fabs(coordinate) <= farthestVertexCoordinate);
         }
         require(mesh.materialIndex == static_cast<int32_t>(i));
         require(mesh.diffuseIndex < static_cast<int32_t>(model.diffuseNames.size()));
@@ -102,7 +104,7 @@ void checkModel(const Model& model)
     }
     for (const SpawnMarker* marker : model.spawnMarkers) {
         for (int axis = 0; axis < 3; ++axis) {
-            require(!std::isnan(marker->position[axis]));
+            require(std::fabs(marker->position[axis]) <= farthestVertexCoordinate);
         }
     }
     for (const auto* names : {&model.diffuseNames, &model.normalMapNames, &model.alphaMapNames}) {
@@ -133,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!result.details.empty()) {
         require(result.details[0].rfind("Couldn't read material library ", 0) == 0 ||
                 result.details[0].rfind("(working directory: ", 0) == 0 ||
-                result.details[0].rfind("Mesh model.obj has vertices that are not finite numbers, ", 0) == 0);
+                result.details[0].rfind("Mesh model.obj has vertices that are not finite numbers, ", 0) == 0 ||
+                result.details[0].rfind("Mesh model.obj has vertices " + tooFarOut() + ", ", 0) == 0);
     }
     for (const std::string& line : result.details) {
         require(escapedForConsole(line) == line);

@@ -1,7 +1,7 @@
 // A model as the game loads it for collision shapes (all sub-meshes in one tree, or the first
 // one alone): an OBJ file, and after its first zero byte the material library it may name.
 // Every index our code hands to Bullet must name one of its sub-mesh's vertices, and every vertex
-// must be a finite number.
+// must be a finite number inside the floor's collision tree (no farther out than the models may reach).
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/Gimpact/btGImpactShape.h>
 
+#include "FiniteVertices.h"
 #include "graphics/Mesh.h"
 
 namespace {
@@ -50,8 +51,10 @@ void deleteShape(btConcaveShape* shape, btStridingMeshInterface* meshInterface)
         }
         const btVector3* vertices = reinterpret_cast<const btVector3*>(part.m_vertexBase);
         for (int v = 0; v < part.m_numVertices; ++v) {
-            check(std::isfinite(vertices[v].x()) && std::isfinite(vertices[v].y()) && std::isfinite(vertices[v].z()),
-                  "collision vertex is not a finite number");
+            for (int axis = 0; axis < 3; ++axis) {
+                check(std::fabs(vertices[v][axis]) <= farthestVertexCoordinate,
+                      "collision vertex is not a finite number or too far out");
+            }
         }
         delete[] indices;
         delete[] vertices;

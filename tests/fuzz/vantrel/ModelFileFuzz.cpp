@@ -1,7 +1,8 @@
 // A model as the game loads it for drawing: an OBJ file and its material library (the input up
 // to its first zero byte is the OBJ, the rest the MTL). What our code takes from the importer's
 // result must stay inside it: every index it uploads names one of the sub-mesh's vertices. Every
-// position it uploads is a finite number, and so is every bounding sphere over them.
+// position it uploads is a finite number no farther out than the models may reach, and every
+// bounding sphere over them is finite.
 #include <unistd.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FiniteVertices.h"
 #include "NullGl.h"
 #include "graphics/Mesh.h"
 #include "graphics/Texture.h"
@@ -74,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(index < meshes[i]->vertexCount, "drawn index outside its sub-mesh");
         }
         const glm::vec3 centre = meshes[i]->getBoundingCenter();
-        check(!std::isnan(centre.x + centre.y + centre.z) && !std::isnan(meshes[i]->getBoundingRadius()),
-              "bounding sphere is not a number");
+        check(std::isfinite(centre.x + centre.y + centre.z) && std::isfinite(meshes[i]->getBoundingRadius()),
+              "bounding sphere is not a finite number");
     }
     for (const std::vector<float>& positions : nullgl::positionBuffers) {
         for (float coordinate : positions) {
-            check(std::isfinite(coordinate), "uploaded position is not a finite number");
+            check(std::fabs(coordinate) <= farthestVertexCoordinate, "uploaded position is not a finite number or too far out");
         }
     }
     Mesh::clearCache();

@@ -595,4 +595,40 @@ TEST(ModelImporterTest, FacesOnVerticesThatAreNotFiniteAreLeftOutAndNamed)
     delete model;
 }
 
+// A corner too far out costs its faces as one that is no number does, each reason in its own line;
+// the boxes, which become enemies' and doors' bodies, hold only what is left.
+TEST(ModelImporterTest, FacesOnVerticesTooFarOutAreLeftOutAndNamed)
+{
+    ResFolder res;
+    res.write("far.obj",
+              "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nv 1e38 1e38 1e38\nv 0.5 -1e37 0.5\nv -2e20 2e20 1\n"
+              "v 1000.001 0 0\nv nan 0 0\nvt 0 0\nvn 0 0 1\n"
+              "o Wall\nf 1/1/1 2/1/1 3/1/1 4/1/1\nf 1/1/1 2/1/1 5/1/1\nf 6/1/1 2/1/1 3/1/1\n"
+              "o Far\nf 7/1/1 8/1/1 1/1/1\nf 8/1/1 9/1/1 1/1/1\n"
+              "o Spawn_Enemy1\nf 1/1/1 2/1/1 8/1/1\nf 2/1/1 3/1/1 4/1/1\n");
+    const std::vector<std::string> lines = {
+        "Mesh res/far.obj has vertices that are not finite numbers, 1 face left out!",
+        "Mesh res/far.obj has vertices too far out (a coordinate outside -1000 to 1000), 4 faces left out!"};
+    ImportResult result = ModelImporter::readObj("res/far.obj");
+    ASSERT_NE(result.model, nullptr) << result.message;
+    EXPECT_EQ(result.details, lines);
+    ASSERT_EQ(result.model->meshes.size(), 1u);
+    const ImportedMesh& wall = *result.model->meshes[0];
+    EXPECT_EQ(wall.indices.size(), 6u) << "the square's two triangles";
+    EXPECT_EQ(wall.box.min, glm::vec3(0.0f));
+    EXPECT_EQ(wall.box.max, glm::vec3(2.0f, 2.0f, 0.0f));
+    EXPECT_EQ(wall.box.size, glm::vec3(2.0f, 2.0f, 0.0f));
+    ASSERT_EQ(result.model->spawnMarkers.size(), 1u);
+    const glm::vec3 marker = result.model->spawnMarkers[0]->position;
+    EXPECT_NEAR(marker.x, 4.0f / 3.0f, 1e-5f) << "the mean of the three corners the marker keeps";
+    EXPECT_NEAR(marker.y, 4.0f / 3.0f, 1e-5f);
+    EXPECT_EQ(marker.z, 0.0f);
+    delete result.model;
+
+    LogCapture printed;
+    Model* model = ModelImporter::importObj("far");
+    EXPECT_EQ(printed.lines(), lines);
+    delete model;
+}
+
 }  // namespace

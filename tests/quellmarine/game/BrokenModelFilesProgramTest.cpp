@@ -95,6 +95,33 @@ void replaceByFolder(ProgramRunner& game, const std::string& name)
     ASSERT_TRUE(std::filesystem::create_directory(game.path(name))) << name;
 }
 
+// res/<name> with its n-th vertex (counted from 1) written as `vertex`: the faces on it are left
+// out and named, and two seconds of play find everyone standing on the level's floor.
+BrokenRunCase farVertexRow(const char* row, const std::string& name, int n, const std::string& vertex, int faces)
+{
+    return BrokenRunCase{
+        row,
+        [name, n, vertex](ProgramRunner& game) {
+            smallWindow(game);
+            std::vector<std::string> lines = splitLines(game.readFile("res/" + name));
+            int vertices = 0;
+            for (std::string& line : lines) {
+                if (line.rfind("v ", 0) == 0 && ++vertices == n) {
+                    line = vertex;
+                }
+            }
+            ASSERT_GE(vertices, n) << name;
+            game.writeFile("res/" + name, joinLines(lines));
+        },
+        {"Mesh res/" + name + " has vertices too far out (a coordinate outside -1000 to 1000), " +
+         std::to_string(faces) + (faces == 1 ? " face" : " faces") + " left out!"},
+        0,
+        90,
+        BrokenRunEnding::Escape,
+        {},
+        120};
+}
+
 class BrokenModelFiles : public ::testing::TestWithParam<BrokenRunCase> {};
 
 TEST_P(BrokenModelFiles, NameTheFileAndPlayOnOrEnd)
@@ -187,6 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"Mesh res/pyramid.obj has vertices that are not finite numbers, 6 faces left out!",
                        "Model pyramid has no mesh!"}},
+        // Vertices so far out that the physics failed: the enemies' positions became "nan", the
+        // enemies were flung out to 1e25 or fell through the floor, and the player sank through
+        // the level. Two seconds of play show them standing.
+        farVertexRow("PyramidObjFirstVertexAtTenToTheThirtyEight", "pyramid.obj", 1, "v 1e38 1e38 1e38", 1),
+        farVertexRow("PyramidObjFirstVertexAtTenToTheTwentyFive", "pyramid.obj", 1, "v 1e25 1e25 1e25", 1),
+        farVertexRow("PyramidObjThirdVertexFarBelow", "pyramid.obj", 3, "v 0.5 -1e37 0.5", 1),
+        farVertexRow("LevelObjWallCornerFarUpAndAside", "level.obj", 41, "v -2e20 2e20 1", 2),
+        farVertexRow("LevelObjWallCornerAtTenToTheThirtyEight", "level.obj", 41, "v 1e38 1e38 1e38", 2),
         // The importer drops all texture coordinates and normals of a mesh for one such corner,
         // without a word; the mesh then lacks them.
         BrokenRunCase{"PyramidObjFaceIndexPastItsLists",

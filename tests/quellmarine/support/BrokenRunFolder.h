@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "quellmarine/support/ReportedFrames.h"
 #include "support/ProgramRunner.h"
 
 // How a row that plays ends the game once its lines are seen.
@@ -33,6 +36,9 @@ struct BrokenRunCase {
     BrokenRunEnding ending = BrokenRunEnding::Escape;
     // Text that must not come at all (say "GL Error detected!"), looked for once the game has ended.
     std::vector<std::string> absent = {};
+    // Frames of 1/60 s each that a row that plays goes on for, with the player and every enemy
+    // standing on the level's floor in the last (see standingOnTheFloor); 0: one frame is enough.
+    int framesOnTheFloor = 0;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const BrokenRunCase& c)
@@ -60,6 +66,54 @@ inline std::string brokenRunCaseName(const ::testing::TestParamInfo<BrokenRunCas
     return info.param.name;
 }
 
+// Why a reported frame does not find the player and every enemy on the level's floor, which lies
+// at height 0 between -40 and 40: they stand at 1 (half the player's capsule, half the pyramid's
+// box), or a little higher on something; empty when it does.
+inline std::string standingOnTheFloor(const FrameReport& frame)
+{
+    auto off = [](const glm::vec3& p) {
+        return !(std::fabs(p.x) < 40.0f && std::fabs(p.z) < 40.0f && p.y > 0.9f && p.y < 3.0f);
+    };
+    std::ostringstream why;
+    if (off(frame.player)) {
+        why << "player at " << frame.player.x << " " << frame.player.y << " " << frame.player.z << "; ";
+    }
+    for (const EnemyReport& enemy : frame.enemies) {
+        if (off(enemy.position)) {
+            why << "enemy at " << enemy.position.x << " " << enemy.position.y << " " << enemy.position.z << "; ";
+        }
+    }
+    if (frame.enemies.empty()) {
+        why << "no enemy";
+    }
+    return why.str();
+}
+
+// The `count`-th frame the game reports; false when it ends or the time is up first.
+inline bool waitForReportedFrame(ProgramRunner& game, int count, double timeoutSeconds, FrameReport& frame)
+{
+    const double deadline = xdriver::monotonicSeconds() + timeoutSeconds;
+    while (xdriver::monotonicSeconds() < deadline) {
+        game.pump();
+        std::vector<std::string> lines = game.outputLines();
+        // A line still being written waits for its end: cut short, it could still parse.
+        if (!game.output().empty() && game.output().back() != '\n') {
+            lines.pop_back();
+        }
+        int seen = 0;
+        for (const std::string& line : lines) {
+            if (parseReport(line, frame) && ++seen == count) {
+                return true;
+            }
+        }
+        if (!game.running()) {
+            return false;
+        }
+        xdriver::sleepSeconds(0.05);
+    }
+    return false;
+}
+
 // The frames the test hook reports show that play goes on after the named lines.
 inline void runBrokenRunCase(const BrokenRunCase& c)
 {
@@ -67,6 +121,11 @@ inline void runBrokenRunCase(const BrokenRunCase& c)
     ProgramRunner game;
     c.arrange(game);
     game.setEnv("QUELLMARINE_TEST_HOOK_REPORT", "1");
+    if (c.framesOnTheFloor > 0) {
+        // A known stretch of game time, and enemies that wander the same way in every run.
+        game.setEnv("QUELLMARINE_TEST_HOOK_FRAME_TIME", "0.0166667");
+        game.setEnv("QUELLMARINE_TEST_HOOK_SEED", "7");
+    }
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(game.start()) << game.report();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
@@ -94,6 +153,11 @@ inline void runBrokenRunCase(const BrokenRunCase& c)
 
     // A reported frame: the game got past start-up and draws.
     ASSERT_TRUE(game.waitForOutput("test hook: player ", 180)) << game.report();
+    if (c.framesOnTheFloor > 0) {
+        FrameReport frame;
+        ASSERT_TRUE(waitForReportedFrame(game, c.framesOnTheFloor, 600, frame)) << game.report();
+        EXPECT_EQ(standingOnTheFloor(frame), "") << "after " << c.framesOnTheFloor << " frames";
+    }
     const xdriver::WindowId window = game.waitForWindow(60);
     ASSERT_NE(window, 0u) << game.report();
     if (c.ending == BrokenRunEnding::CloseBox) {

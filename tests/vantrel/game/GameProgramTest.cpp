@@ -226,6 +226,7 @@ void replaceInAsset(ProgramRunner& game, const std::string& name, const std::str
 }
 
 const std::string kFloorModel = "Assets/floorPlusSkyscraperWallsTreesJoinedPlatform.obj";
+const std::string kTooFarOut = "too far out (a coordinate outside -1000 to 1000)";
 
 std::vector<BrokenFileCase> brokenFileCases()
 {
@@ -279,6 +280,17 @@ std::vector<BrokenFileCase> brokenFileCases()
          },
          {"Left out 2 faces of " + kFloorModel + " whose vertices are not finite numbers!",
           "Left out 2 faces of " + kFloorModel + " whose vertices are not finite numbers!"},
+         0},
+        // So far out that the physics lost player 2's ground: "YOU LOST!" came before anyone had
+        // moved. The faces on it are left out; the floor holds (vantrel:Rows/FloorWithAVertexFarOut).
+        {"FloorObjWithAVertexFarOut",
+         [](ProgramRunner& game) {
+             replaceInAsset(game, "floorPlusSkyscraperWallsTreesJoinedPlatform.obj",
+                            "\nv -31.00000 0.50000 -31.00000\nv -31.00000 0.50000 -32.00000\n",
+                            "\nv -31.00000 0.50000 -31.00000\nv 1e37 0.5 1e37\n");
+         },
+         {"Left out 2 faces of " + kFloorModel + " whose vertices are " + kTooFarOut + "!",
+          "Left out 2 faces of " + kFloorModel + " whose vertices are " + kTooFarOut + "!"},
          0},
         // The importer drops the texture coordinates and normals of the whole sub-mesh for it,
         // without a word.

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/Camera.h"
 #include "game/PhysicsWorld.h"
+#include "graphics/Mesh.h"
 #include "support/LogCapture.h"
+#include "vantrel/graphics/GraphicsFixtures.h"
 
 namespace {
 
@@ -439,3 +445,69 @@ TEST_F(PhysicsWorldTest, RemovedBodyLeavesBothWorldsWhileTheOthersStay)
 }
 
 } // namespace
+
+namespace {
+
+struct FarFloorCase {
+    const char* name;
+    const char* vertex;  // in place of the floor model's third vertex
+};
+
+std::ostream& operator<<(std::ostream& out, const FarFloorCase& c)
+{
+    return out << c.name;
+}
+
+// The level's floor with one vertex moved far out: without its faces on that vertex it stands as
+// before. With them, the physics lost player 2's ground and the player fell out of the level.
+class FloorWithAVertexFarOut : public PhysicsWorldTest, public ::testing::WithParamInterface<FarFloorCase> {};
+
+}  // namespace
+
+TEST_P(FloorWithAVertexFarOut, HoldsBothPlayersWhereTheyLand)
+{
+    const std::string model = "Assets/floorPlusSkyscraperWallsTreesJoinedPlatform.obj";
+    std::ifstream in(model, std::ios::binary);
+    ASSERT_TRUE(in) << model << " from " << std::filesystem::current_path();
+    std::string changed, line;
+    int vertices = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("v ", 0) == 0 && ++vertices == 3) {
+            ASSERT_EQ(line, "v -31.00000 0.50000 -32.00000") << "a corner of the ground far from both players";
+            line = GetParam().vertex;
+        }
+        changed += line + "\n";
+    }
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const std::string path = folder.write("floor.obj", changed);
+
+    LogCapture log;
+    btCollisionShape* floor = Mesh::loadCollisionShape(path);
+    ASSERT_NE(floor, nullptr);
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Left out 2 faces of " + path +
+                            " whose vertices are too far out (a coordinate outside -1000 to 1000)!"),
+              lines.end())
+        << log.text();
+
+    // As the level makes them: the players first, then the floor at the origin.
+    btRigidBody* player1 = add("player1", glm::vec3(5, 15, 10), 2.0f);
+    btRigidBody* player2 = add("player2", glm::vec3(5, 15, -10), 2.0f);
+    add("floor", glm::vec3(0, 0, 0), 0.0f, floor);
+    // Ten seconds of fixed steps: a fall from 15 to the ground takes under two.
+    for (int step = 0; step < 600; ++step) {
+        world->step(1.0f / 59.0f);
+    }
+    for (btRigidBody* player : {player1, player2}) {
+        const btVector3 at = player->getWorldTransform().getOrigin();
+        EXPECT_NEAR(at.y(), 1.0f, 0.05f) << "on the ground at 0.5, a sphere of radius 0.5";
+        EXPECT_NEAR(at.x(), 5.0f, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FloorWithAVertexFarOut,
+                         ::testing::Values(FarFloorCase{"OfTenToTheThirtySeven", "v 1e37 0.5 1e37"},
+                                           FarFloorCase{"OfTenToTheTen", "v 1e10 0.5 1e10"}),
+                         [](const ::testing::TestParamInfo<FarFloorCase>& info) { return info.param.name; });

@@ -525,6 +525,38 @@ TEST(Mesh, FacesOnVerticesThatAreNotFiniteAreLeftOutAndNamed)
     }
 }
 
+// A corner too far out costs its faces as one that is no number does: the bounding sphere holds
+// what is left, not the far corner, and each reason has its own line.
+TEST(Mesh, FacesOnVerticesTooFarOutAreLeftOutAndNamed)
+{
+    REQUIRE_GL_CONTEXT();
+    SetAsideMeshCache aside;
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.write("far.obj",
+                                    "o kept\n"
+                                    "v -1 0 -2\nv 1 0 -2\nv 1 6 2\nv -1 6 2\n"
+                                    "v 1e38 1e38 1e38\nv 0.5 -1e37 0.5\nv 1000.001 0 0\nv nan 0 0\n"
+                                    "f 1 2 3 4\nf 1 2 5\nf 3 4 6\nf 4 1 7\nf 5 6 8\n");
+    LogCapture log;
+    std::vector<Mesh*> meshes = Mesh::loadFromFile(path);
+    ASSERT_EQ(meshes.size(), 1u);
+    const Mesh* mesh = meshes[0];
+    EXPECT_EQ(mesh->faceCount, 2u);
+    EXPECT_EQ(mesh->vertexCount, 4u);
+    EXPECT_EQ(mesh->getBoundingCenter(), glm::vec3(0.0f, 3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(mesh->getBoundingRadius(), std::sqrt(2.0f * 2.0f + 6.0f * 6.0f + 4.0f * 4.0f) / 2.0f);
+    for (float value : readBuffer<float>(GL_ARRAY_BUFFER, mesh->positionBuffer)) {
+        EXPECT_LE(std::fabs(value), 6.0f);
+    }
+    std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "Left out 1 face of " + path + " whose vertices are not finite numbers!");
+    EXPECT_EQ(lines[2], "Left out 3 faces of " + path +
+                            " whose vertices are too far out (a coordinate outside -1000 to 1000)!");
+    EXPECT_EQ(lines[3], "Meshes: 1");
+}
+
 // The importer drops the texture coordinates of the whole sub-mesh for it, and says nothing.
 TEST(Mesh, AFaceCornerPastTheFilesTextureCoordinatesIsNamed)
 {
