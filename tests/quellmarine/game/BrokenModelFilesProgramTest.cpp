@@ -87,14 +87,6 @@ void cutAfter(ProgramRunner& game, const std::string& name, const std::string& e
     game.writeFile("res/" + name, text.substr(0, at + end.size()));
 }
 
-// The file at `name` in the run folder (which must be there) replaced by an empty folder.
-void replaceByFolder(ProgramRunner& game, const std::string& name)
-{
-    ASSERT_TRUE(std::filesystem::is_regular_file(game.path(name))) << name;
-    game.removeFile(name);
-    ASSERT_TRUE(std::filesystem::create_directory(game.path(name))) << name;
-}
-
 // res/<name> with its n-th vertex (counted from 1) written as `vertex`: the faces on it are left
 // out and named, and two seconds of play find everyone standing on the level's floor.
 BrokenRunCase farVertexRow(const char* row, const std::string& name, int n, const std::string& vertex, int faces)
@@ -120,6 +112,14 @@ BrokenRunCase farVertexRow(const char* row, const std::string& name, int n, cons
         BrokenRunEnding::Escape,
         {},
         120};
+}
+
+// The file at `name` in the run folder (which must be there) replaced by an empty folder.
+void replaceByFolder(ProgramRunner& game, const std::string& name)
+{
+    ASSERT_TRUE(std::filesystem::is_regular_file(game.path(name))) << name;
+    game.removeFile(name);
+    ASSERT_TRUE(std::filesystem::create_directory(game.path(name))) << name;
 }
 
 class BrokenModelFiles : public ::testing::TestWithParam<BrokenRunCase> {};
