@@ -127,7 +127,7 @@ TEST_F(EndScreenOfAWonRound, SettingsKeysPressedWithROrBeforeItActNeitherThereNo
     }
     EXPECT_EQ(rounds(), 3) << game_.report();
     EXPECT_EQ(settingsLines(), linesBefore) << "F4 or F5 pressed in the first gap of a won round's end screen acted\n"
-                                  << game_.report();
+                                            << game_.report();
     game_.kill();
 }
 
