@@ -6,8 +6,8 @@
 #
 # A suite that passes but has tests that did not run by choice (skipped with GTEST_SKIP, or
 # disabled by a DISABLED_ name) ends with status 77, which CTest is told is a skip: the suite shows
-# as skipped rather than passed. One line a test names it, on the output and in <suite>.skips
-# beside the report, where scripts/test collects them for its summary.
+# as skipped rather than passed. Each such test is named in a line of its own, on the output and
+# in <suite>.skips beside the report, where scripts/test collects them for its summary.
 #
 # RunSuite.sh <CTest name> <test program> <suite> <number of tests listed> <results folder>
 name="$1"
