@@ -303,6 +303,11 @@ struct FailureCase {
     std::vector<std::string> details = {};
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class ReadObjFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ReadObjFailureTest, ReportsTheLineAndBuildsNoModel)
