@@ -1,6 +1,6 @@
 #include "ObjIndices.h"
 
-#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -83,6 +83,14 @@ bool outside(long long index, unsigned long before, unsigned long total, unsigne
     return index == 0 || static_cast<unsigned long long>(index) > total;
 }
 
+// Where a comment begins between `from` and `to`, else `to`. A face's corners end at a comment on
+// their own line; looking on past the line made the scan take time in the square of the file's size.
+size_t commentOrEnd(const std::string& text, size_t from, size_t to)
+{
+    const void* comment = std::memchr(text.data() + from, '#', to - from);
+    return comment ? static_cast<size_t>(static_cast<const char*>(comment) - text.data()) : to;
+}
+
 std::string named(const char* list, long long index, unsigned long entries)
 {
     return std::string(list) + " " + std::to_string(index) + " of " + std::to_string(entries);
@@ -117,7 +125,7 @@ ObjIndexFault findObjIndexOutsideLists(const std::string& text)
         if (word != "f") {
             continue;
         }
-        const size_t end = std::min(text.find('#', at), lines[n].end);
+        const size_t end = commentOrEnd(text, at, lines[n].end);
         while (at < end) {
             while (at < end && blank(text[at])) {
                 ++at;

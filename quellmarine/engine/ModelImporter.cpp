@@ -19,6 +19,7 @@
 #include "FileKind.h"
 #include "FiniteVertices.h"
 #include "ObjIndices.h"
+#include "ObjMaterialLibraries.h"
 #include "engine/Log.h"
 #include "engine/ModelPart.h"
 #include "engine/ResourcePath.h"
@@ -122,7 +123,7 @@ ImportedMesh* expandMesh(const aiMesh& mesh)
 }
 
 // The position of the material's first texture of the type in `names`, added there when new;
-// -1 when the material has none or names one outside res/.
+// -1 when the material has none or names one that is not sure to stay inside res/.
 int32_t textureIndex(const aiMaterial& material, aiTextureType type, std::vector<std::string>& names)
 {
     aiString file;
@@ -130,8 +131,9 @@ int32_t textureIndex(const aiMaterial& material, aiTextureType type, std::vector
         return -1;
     }
     const std::string name = text(file);
-    if (!staysInResources(name)) {
-        logLine("Texture " + name + " is outside res/, ignored!");
+    const std::string refusal = resourceNameRefusal(name);
+    if (!refusal.empty()) {
+        logLine("Texture " + escapedForConsole(name) + " " + refusal + ", ignored!");
         return -1;
     }
     for (size_t i = 0; i < names.size(); ++i) {
@@ -216,6 +218,13 @@ private:
     std::vector<std::string> libraries_;
 };
 
+// One of the importer's reasons as a console line: without the line break it may end in, and
+// with the bytes from the file that it may quote shown as the console can show them.
+std::string reasonLine(const std::string& reason)
+{
+    return escapedForConsole(reason.substr(0, reason.find_last_not_of("\r\n") + 1));
+}
+
 // The reports that concern the material library: its file, its materials, its lines.
 bool aboutMaterials(const std::string& report)
 {
@@ -226,20 +235,34 @@ bool aboutMaterials(const std::string& report)
            lower.find("illumination") != std::string::npos;
 }
 
+// The library as the line names it. The importer looks for every library in the model's folder,
+// an absolute name too ("/dev/zero" in "res/" is res/dev/zero): such a name is shown as the model
+// gives it, with where it was looked for.
+std::string shownLibrary(const std::string& library, const std::string& modelPath)
+{
+    const std::string folder = objMaterialLibraryPath(modelPath, "");
+    if (!folder.empty() && library.compare(0, folder.size() + 1, folder + "/") == 0) {
+        return escapedForConsole(library.substr(folder.size())) + ", looked for in the model's folder as " +
+               shownLibraryPath(library);
+    }
+    return shownLibraryPath(library);
+}
+
 // A library line, then the importer's reasons, each once and shown as the console can show it.
 // For a folder in the library's place the importer can only say that reading failed; the line
 // says why instead.
-std::vector<std::string> libraryLines(const std::string& library, const std::vector<std::string>& reasons,
-                                      bool folder)
+std::vector<std::string> libraryLines(const std::string& library, const std::string& modelPath,
+                                      const std::vector<std::string>& reasons, bool folder)
 {
+    const std::string shown = shownLibrary(library, modelPath);
     if (folder) {
-        return {"Couldn't read material library " + escapedForConsole(library) + ": it is a folder!"};
+        return {"Couldn't read material library " + shown + ": it is a folder!"};
     }
-    std::vector<std::string> lines{"Couldn't read material library " + escapedForConsole(library) + "!"};
+    std::vector<std::string> lines{"Couldn't read material library " + shown + "!"};
     for (const std::string& reason : reasons) {
-        std::string shown = escapedForConsole(reason.substr(0, reason.find_last_not_of("\r\n") + 1));
-        if (std::find(lines.begin(), lines.end(), shown) == lines.end()) {
-            lines.push_back(shown);
+        const std::string line = reasonLine(reason);
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
+            lines.push_back(line);
         }
     }
     return lines;
@@ -292,6 +315,31 @@ std::string readWhole(Assimp::IOSystem& files, const std::string& path)
     text.resize(text.empty() ? 0 : stream->Read(&text[0], 1, text.size()));
     files.Close(stream);
     return text;
+}
+
+// The library check through a file system that stands in for the disk: a path names the same
+// file as another when both read alike once their doubled slashes and "./" steps are gone.
+LibraryFiles libraryFilesOf(Assimp::IOSystem& files)
+{
+    LibraryFiles through;
+    through.read = [&files](const std::string& path, std::string& text) {
+        if (!files.Exists(path.c_str())) {
+            return false;
+        }
+        text = readWhole(files, path);
+        return true;
+    };
+    through.same = [](const std::string& one, const std::string& other) {
+        const auto plain = [](const std::string& path) {
+            std::string shown = shownLibraryPath(path);
+            for (size_t at = shown.find("/./"); at != std::string::npos; at = shown.find("/./")) {
+                shown.erase(at, 2);
+            }
+            return shown.compare(0, 2, "./") == 0 ? shown.substr(2) : shown;
+        };
+        return plain(one) == plain(other);
+    };
+    return through;
 }
 
 }  // namespace
@@ -413,9 +461,13 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
         // library's colour is missing), so the library is named even when the model is fine.
         std::vector<std::string> reasons;
         std::copy_if(reports.begin(), reports.end(), std::back_inserter(reasons), aboutMaterials);
+        // A library that is the model itself, or no library at all, reads without a word.
+        result.details = unusableMaterialLibraryLines(path, readWhole(source, path),
+                                                      files ? libraryFilesOf(*files) : diskLibraryFiles());
         if (!reasons.empty() && !watch.libraries().empty()) {
             const std::string& library = watch.libraries().front();
-            result.details = libraryLines(library, reasons, !files && isFolder(library));
+            const std::vector<std::string> lines = libraryLines(library, path, reasons, !files && isFolder(library));
+            result.details.insert(result.details.end(), lines.begin(), lines.end());
         }
         const std::vector<std::string> leftOutFaces = leftOutLines(path, leftOut);
         result.details.insert(result.details.begin(), leftOutFaces.begin(), leftOutFaces.end());
@@ -427,16 +479,18 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
     if (!source.Exists(path.c_str())) {
         // Started from another folder, every relative path misses.
         result.details.push_back(workingDirectoryLine());
-    } else if (!watch.libraries().empty()) {
+    } else {
         // The library is to blame when the model reads without it; the importer's reason is the
-        // one it gave with the library.
+        // one it gave with the library. Otherwise the reason is the model's own.
         const std::string reason = importer.GetErrorString();
         Assimp::Importer withoutLibraries;
         LibraryWatch refusing(source, path, false);
         std::vector<std::string> ignored;
-        if (watchedRead(withoutLibraries, refusing, path, ignored)) {
+        if (!watch.libraries().empty() && watchedRead(withoutLibraries, refusing, path, ignored)) {
             const std::string& library = watch.libraries().back();
-            result.details = libraryLines(library, {reason}, !files && isFolder(library));
+            result.details = libraryLines(library, path, {reason}, !files && isFolder(library));
+        } else if (!reason.empty()) {
+            result.details.push_back(reasonLine(reason));
         }
     }
     return result;
@@ -463,9 +517,15 @@ Model* importObj(const std::string& name)
 
 bool staysInResources(const std::string& name)
 {
+    return resourceNameRefusal(name).empty();
+}
+
+std::string resourceNameRefusal(const std::string& name)
+{
     namespace fs = std::filesystem;
+    const std::string outside = "is outside res/";
     if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
-        return false;
+        return outside;
     }
     // A material library written elsewhere may separate folders with backslashes.
     size_t start = 0;
@@ -475,27 +535,29 @@ bool staysInResources(const std::string& name)
             end = name.size();
         }
         if (name.compare(start, end - start, "..") == 0) {
-            return false;
+            return outside;
         }
         start = end + 1;
     }
+    // A path that cannot be followed to its end (a link that loops, say) may lead anywhere: the
+    // system's reason says why.
     std::error_code error;
     const fs::path base = fs::weakly_canonical(fs::path(resourcePath("")).parent_path(), error);
     if (error) {
-        return false;
+        return "cannot be resolved, since res/ cannot be: " + escapedForConsole(error.message());
     }
     const fs::path resolved = fs::weakly_canonical(fs::path(resourcePath(name)), error);
     if (error) {
-        return false;
+        return "cannot be resolved: " + escapedForConsole(error.message());
     }
     auto r = resolved.begin();
     for (const fs::path& step : base) {
         if (r == resolved.end() || *r != step) {
-            return false;
+            return outside;
         }
         ++r;
     }
-    return true;
+    return "";
 }
 
 }  // namespace ModelImporter

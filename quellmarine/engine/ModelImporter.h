@@ -47,4 +47,8 @@ Model* importObj(const std::string& name);
 // step, and nothing that resolves (through links) outside the folder.
 bool staysInResources(const std::string& name);
 
+// Why a texture name is not sure to stay inside res/, to follow the name in a console line ("is
+// outside res/", or that it cannot be resolved and the system's reason); empty when it stays.
+std::string resourceNameRefusal(const std::string& name);
+
 }  // namespace ModelImporter

@@ -180,6 +180,11 @@ void forgetUnreadKeyPresses()
     }
 }
 
+void disregardKeyReadsOfThisFrame()
+{
+    waiting.asked.fill(false);
+}
+
 void pollInput()
 {
     if (window) {

@@ -35,6 +35,10 @@ bool takeKeyPress(int key);
 // since the last call loses its presses, so that a press made where its key is not read (a
 // settings key on the end screen) does not act in some later frame.
 void forgetUnreadKeyPresses();
+// Instead of that, for a frame cut short before its last reads (the one that wins the round): no
+// press is forgotten now, and the keys it read shield none of their later presses from the next
+// forget, so a settings key pressed on the end screen that follows does not wait for the next round.
+void disregardKeyReadsOfThisFrame();
 
 // Takes in the window's pending events; what the reads above see until the next poll.
 void pollInput();

@@ -308,6 +308,10 @@ FrameOutcome runFrame(GameState& state)
     // step; contact rules; removal of dead entities.
     if (state.world && state.player) {
         if (state.world->update(*state.player, *state.physics, dt, state.ammunitionChanged)) {
+            // R is not read here (the end screen reads it after a poll of its own) and so must not
+            // be forgotten; but the settings keys and G read above must not carry a press made in the
+            // end screen's first gap past that screen's first forget.
+            disregardKeyReadsOfThisFrame();
             return FrameOutcome::RoundOver;
         }
         if (state.ammunitionChanged) {

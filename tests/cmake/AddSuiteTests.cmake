@@ -3,7 +3,8 @@
 # CTEST_FILE set. Lists the program's tests and writes one CTest test per suite into CTEST_FILE,
 # named <prefix>:<suite>: each runs in a process of its own, and the tests of a suite share that
 # process, and so its GL context and its start-up. SUITE_RUNNER runs a suite and fails it unless
-# every test the listing gave it ran.
+# every test the listing gave it ran; it ends with status 77 for a suite that passed with tests
+# skipped or disabled, which CTest shows as skipped.
 #
 # SUITE_COSTS is a list of <prefix>:<suite>=<seconds>, the plain build's time for suites that play
 # whole games; CTest starts the costliest first, so a long one does not begin last and hold up the
@@ -78,7 +79,7 @@ foreach(entry IN LISTS suiteEntries)
     "add_test([=[${name}]=] /bin/sh \"${SUITE_RUNNER}\" [=[${name}]=] \"${TEST_EXECUTABLE}\" "
     "[=[${suite}]=] ${count} \"${TEST_RESULTS_DIR}\")\n"
     "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\" "
-    "TIMEOUT ${TEST_TIMEOUT} COST ${cost} LABELS ${TEST_PREFIX})\n")
+    "TIMEOUT ${TEST_TIMEOUT} COST ${cost} LABELS ${TEST_PREFIX} SKIP_RETURN_CODE 77)\n")
 endforeach()
 
 if(suiteCount EQUAL 0)

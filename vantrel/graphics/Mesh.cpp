@@ -8,11 +8,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 
+#include "ConsoleText.h"
 #include "FileKind.h"
+#include "ObjMaterialLibraries.h"
 #include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/Log.h"
 #include "graphics/Texture.h"
@@ -55,10 +59,13 @@ bool isObjFile(const std::string& path)
     return extension == ".obj";
 }
 
+// Read in one piece: every OBJ file is read again for its material libraries, large ones too.
 std::string fileText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // No side effects but reading the file: this runs on the workers too. Faces on vertices that are
@@ -73,16 +80,27 @@ ModelImport importNow(const std::string& path, unsigned int flags)
     Assimp::Importer importer;
     const aiScene* read = importer.ReadFile(path, 0);
     if (!read) {
+        // A missing file says all there is to say with the failure line.
+        std::error_code ignored;
+        if (std::filesystem::exists(path, ignored)) {
+            imported.refusal = importer.GetErrorString();
+        }
         return imported;
     }
     // The importer keeps the scene it read for its post-processing to change; so do we.
     aiScene& scene = *const_cast<aiScene*>(read);
-    if (lacksNormalsOrTextureCoords(scene) && isObjFile(path)) {
-        imported.indexFault = findObjIndexOutsideLists(fileText(path));
+    if (isObjFile(path)) {
+        const std::string text = fileText(path);
+        if (lacksNormalsOrTextureCoords(scene)) {
+            imported.indexFault = findObjIndexOutsideLists(text);
+        }
+        imported.libraryLines = unusableMaterialLibraryLines(path, text);
     }
     imported.leftOut = dropFacesOnFaultyVertices(scene);
     if (flags == 0 || importer.ApplyPostProcessing(flags)) {
         imported.scene = importer.GetOrphanedScene();
+    } else {
+        imported.refusal = importer.GetErrorString();
     }
     return imported;
 }
@@ -273,10 +291,14 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
     // Taken over from the importer and freed here once everything is on the GPU.
     std::unique_ptr<aiScene> scene(imported.scene);
     if (!scene) {
-        logError(importFailureLine(path));
+        logImportFailure(path, imported);
         return result;
     }
     logLeftOutFaces(path, imported.leftOut);
+    // Only the drawing reads the materials, so the collision import leaves these unsaid.
+    for (const std::string& line : imported.libraryLines) {
+        logError(line);
+    }
     if (imported.indexFault.found()) {
         logError("Could not use the " + listsLostTo(imported.indexFault) + " of " + path + ", " +
                  describeObjIndexFault(imported.indexFault) + "!");
@@ -351,6 +373,16 @@ std::string Mesh::importFailureLine(const std::string& path)
         return "Could not import file from " + path + ": it is a folder!";
     }
     return "Could not import file from " + path + "! Does it exist?";
+}
+
+void Mesh::logImportFailure(const std::string& path, const ModelImport& imported)
+{
+    logError(importFailureLine(path));
+    if (!imported.refusal.empty()) {
+        // A reason may end in a line break of its own, and holds bytes from the file.
+        const std::string& reason = imported.refusal;
+        logError(escapedForConsole(reason.substr(0, reason.find_last_not_of("\r\n") + 1)));
+    }
 }
 
 void Mesh::clearCache()

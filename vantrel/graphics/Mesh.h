@@ -23,6 +23,11 @@ struct ModelImport {
     aiScene* scene = nullptr;     // taken over from the importer; null when the file cannot be read
     LeftOutFaces leftOut;         // faces left out for vertices not finite or too far out
     ObjIndexFault indexFault;     // why a sub-mesh of an OBJ file came without texture coordinates or normals
+    // The importer's own words for a file that is there but gave no scene; empty otherwise.
+    std::string refusal;
+    // Lines for the material libraries of an OBJ file that are the model itself or define no
+    // material: the importer reads them without a word and the model comes out untextured.
+    std::vector<std::string> libraryLines;
 };
 
 // The lines for faces left out of the model at `path`, when there are any: one for each reason.
@@ -75,6 +80,8 @@ public:
     static ModelImport importScene(const std::string& path, unsigned int flags);
     // The console line for a file importScene gave no scene for.
     static std::string importFailureLine(const std::string& path);
+    // That line, then the importer's reason when it gave one.
+    static void logImportFailure(const std::string& path, const ModelImport& imported);
     void setAnimatedTexture(std::string path);
 
     glm::vec3 getBoundingCenter() const;

@@ -105,7 +105,7 @@ std::unique_ptr<aiScene> importCollisionScene(const std::string& path)
     const ModelImport imported = Mesh::importScene(path, collisionImportFlags);
     std::unique_ptr<aiScene> scene(imported.scene);
     if (!scene) {
-        logError(Mesh::importFailureLine(path));
+        Mesh::logImportFailure(path, imported);
         return scene;
     }
     // Nothing here reads texture coordinates or normals, so only the faces left out are told.

@@ -57,6 +57,9 @@ Shader::~Shader()
 
 bool Shader::addShaderFile(const std::string& path, GLenum type)
 {
+    if (type == GL_VERTEX_SHADER || type == GL_FRAGMENT_SHADER || type == GL_GEOMETRY_SHADER) {
+        files_.push_back(path);
+    }
     switch (type) {
     case GL_VERTEX_SHADER:
         return compileShaderFile(path, type, vertexShader);
@@ -144,6 +147,13 @@ bool Shader::link()
         glGetProgramInfoLog(program, length, nullptr, log.data());
     }
     logError("Failed to link Shader Program!");
+    // The link log speaks of stages and names, not files; with every program built alike at
+    // start-up, only this tells which pair to look at.
+    std::string files;
+    for (const std::string& file : files_) {
+        files += (files.empty() ? "" : ", ") + escapedForConsole(file);
+    }
+    logError("Files of the program: " + (files.empty() ? std::string("none") : files));
     logError(std::string(log.data()));
     return false;
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct ShaderProgramFiles;
 
@@ -58,6 +59,8 @@ public:
     GLuint geometryShader = noStage;
 
 private:
+    // The files handed to addShaderFile, in order: a program that does not link is named by them.
+    std::vector<std::string> files_;
     MaterialLocations materialLocations_{};
     bool materialLocationsKnown_ = false;
 };

@@ -131,10 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     MemoryFiles files(obj, mtl);
     ModelImporter::ImportResult result = ModelImporter::readObj("model.obj", &files);
-    // Detail lines reach the console: a library line first, and no byte that would garble it.
-    if (!result.details.empty()) {
+    // Detail lines reach the console: with a model, a line that names what was got round first (a
+    // refused model's first is the importer's reason, in its own words), and no byte that would
+    // garble any of them.
+    if (result.model && !result.details.empty()) {
         require(result.details[0].rfind("Couldn't read material library ", 0) == 0 ||
                 result.details[0].rfind("(working directory: ", 0) == 0 ||
+                result.details[0].rfind("Could not use the material library of model.obj: ", 0) == 0 ||
                 result.details[0].rfind("Mesh model.obj has vertices that are not finite numbers, ", 0) == 0 ||
                 result.details[0].rfind("Mesh model.obj has vertices " + tooFarOut() + ", ", 0) == 0);
     }

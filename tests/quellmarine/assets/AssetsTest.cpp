@@ -782,8 +782,10 @@ protected:
     void SetUp() override
     {
         generator = fs::path(QUELLMARINE_RUN_DIR).parent_path().parent_path() / "tools" / "quellmarine_assetgen";
+        // The generator is built with the tests, as it makes the run folder's assets: a missing
+        // one is a broken build, not a reason to pass.
         if (!fs::is_regular_file(generator)) {
-            GTEST_SKIP() << "no generator at " << generator;
+            FAIL() << "the asset generator is part of this build, but there is none at " << generator;
         }
         base = fs::temp_directory_path() / ("quellmarine-assets-" + std::to_string(getpid()));
         fs::remove_all(base);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 
@@ -201,6 +202,39 @@ TEST(ModelImporterTest, TextureNamesMustStayInsideRes)
     }
 }
 
+// The reason a refused name is given: outside res/, or the system's reason why it cannot be
+// followed to its end, which says nothing of where it leads.
+TEST(ModelImporterTest, ARefusedTextureNameIsGivenItsReason)
+{
+    ResFolder res;
+    std::filesystem::create_symlink("loop.png", res.root() + "/res/loop.png");
+    std::filesystem::create_symlink("ping.png", res.root() + "/res/pong.png");
+    std::filesystem::create_symlink("pong.png", res.root() + "/res/ping.png");
+    std::ofstream(res.root() + "/outside.png") << "image";
+    std::filesystem::create_symlink(res.root() + "/outside.png", res.root() + "/res/away.png");
+    const std::string loops = "cannot be resolved: " + std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+    struct Case {
+        const char* name;
+        std::string refusal;
+    };
+    for (const Case& c : {Case{"wall.png", ""}, Case{"missing.png", ""}, Case{"../secret.png", "is outside res/"},
+                          Case{"/etc/passwd", "is outside res/"}, Case{"away.png", "is outside res/"},
+                          Case{"loop.png", loops}, Case{"ping.png", loops}, Case{"loop.png/x.png", loops}}) {
+        EXPECT_EQ(ModelImporter::resourceNameRefusal(c.name), c.refusal) << c.name;
+    }
+
+    // As the game says it: the name as the library gives it, then why.
+    res.write("eye.obj", "mtllib eye.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no Eye\nusemtl Eye\n"
+                         "f 1/1/1 2/1/1 3/1/1\n");
+    res.write("eye.mtl", "newmtl Eye\nmap_Kd loop.png\n");
+    LogCapture log;
+    Model* model = ModelImporter::importObj("eye");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Texture loop.png " + loops + ", ignored!"});
+    EXPECT_EQ(model->meshes[0]->diffuseIndex, -1);
+    delete model;
+}
+
 // Runs `body` in a child process with standard input closed and returns its exit status and
 // what it wrote to standard output.
 struct ChildResult {
@@ -265,7 +299,14 @@ struct FailureCase {
     const char* obj;
     ImportFailure failure;
     const char* message;
+    // The lines after the message: for a model the importer refuses, its own reason.
+    std::vector<std::string> details = {};
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class ReadObjFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -281,6 +322,9 @@ TEST_P(ReadObjFailureTest, ReportsTheLineAndBuildsNoModel)
     EXPECT_EQ(result.model, nullptr);
     EXPECT_EQ(result.failure, c.failure);
     EXPECT_EQ(result.message, c.message);
+    if (c.obj) {  // a missing model's detail is the working directory, checked with the import
+        EXPECT_EQ(result.details, c.details);
+    }
     EXPECT_EQ(log.text(), "") << "the caller prints the line";
     delete result.model;
 }
@@ -318,7 +362,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "vn 0 0 1\r\n",
                     ImportFailure::BadMesh, "Mesh res/bad.obj line 7: face corner 3/1/-2 names normal -2 of 1!"},
         FailureCase{"TextureCoordPastTheList", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 1/1/1 2/2/1 3/1/1\n",
-                    ImportFailure::BadMesh, "Mesh res/bad.obj line 7: face corner 2/2/1 names texture coordinate 2 of 1!"}),
+                    ImportFailure::BadMesh, "Mesh res/bad.obj line 7: face corner 2/2/1 names texture coordinate 2 of 1!"},
+        // Refused by the importer, which says why.
+        FailureCase{"CornerZero", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf 0/0/0 2/1/1 3/1/1\n",
+                    ImportFailure::Unreadable, "Couldn't load model res/bad.obj!", {"OBJ: Invalid face index."}},
+        FailureCase{"CornerFarBack", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf -999/1/1 2/1/1 3/1/1\n",
+                    ImportFailure::Unreadable, "Couldn't load model res/bad.obj!", {"OBJ: vertex index out of range"}},
+        FailureCase{"TextureCoordWithOneNumber",
+                    "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 0.5\nvn 0 0 1\no A\nf 1/1/1 2/1/1 3/1/1\n",
+                    ImportFailure::Unreadable, "Couldn't load model res/bad.obj!", {"OBJ: Invalid number of components"}},
+        FailureCase{"CornersOfLetters", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nf a/b/c d e\n",
+                    ImportFailure::Unreadable, "Couldn't load model res/bad.obj!", {"OBJ: Invalid face index."}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
 
 // A model that names its material library, and what becomes of it when the library is whole,
@@ -403,11 +457,37 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {libraryLine, "Cannot parse string \"\" as a real number: does not start with digit or decimal "
                                   "point followed by digit."}},
-        // A model the importer refuses for a line of its own: the library is not blamed.
+        // A model the importer refuses for a line of its own: the library is not blamed, the
+        // importer's reason is the model's.
         LibraryCase{"ModelRefusedForItsOwnLine",
                     "mtllib lib.mtl\nvn 0 0 x\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\no A\nusemtl Stone\n"
                     "f 1/1/1 2/1/1 3/1/1\n",
-                    stoneAndMetal, false, {}}),
+                    stoneAndMetal, false, {"Cannot parse string \"x\" as a real number: does not start with digit or decimal "
+                                           "point followed by digit."}},
+        // Read as a library, the model defines nothing: its parts lose their materials.
+        LibraryCase{"TheModelItself",
+                    "mtllib lib.obj\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nusemtl Stone\n"
+                    "f 1/1/1 2/1/1 3/1/1\n",
+                    stoneAndMetal, true,
+                    {"Could not use the material library of res/lib.obj: res/lib.obj is the model itself!"}},
+        LibraryCase{"NoMaterialInIt",
+                    stoneModel,
+                    "# colours for later\nKd 1 1 1\n",
+                    true,
+                    {"Could not use the material library of res/lib.obj: res/lib.mtl defines no material (no newmtl "
+                     "line)!",
+                     libraryLine, "OBJ: failed to locate material Stone, creating new material",
+                     "OBJ: failed to locate material Metal, creating new material"}},
+        // The importer looks for every library in the model's folder, an absolute name too, and
+        // then for the one named after the model.
+        LibraryCase{"AbsoluteName",
+                    "mtllib /dev/zero\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\no A\nusemtl Stone\n"
+                    "f 1/1/1 2/1/1 3/1/1\n",
+                    nullptr, true,
+                    {"Couldn't read material library /dev/zero, looked for in the model's folder as res/dev/zero!",
+                     "OBJ: Unable to locate material file /dev/zero",
+                     "OBJ: Unable to locate fallback material file res/lib.mtl",
+                     "OBJ: failed to locate material Stone, creating new material"}}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.label); });
 
 // The game's import prints the library's lines and goes on with the model.

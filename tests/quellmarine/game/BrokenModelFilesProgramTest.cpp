@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "quellmarine/support/BrokenRunFolder.h"
@@ -307,6 +308,65 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Couldn't load model res/laser.obj!",
                        std::string("(working directory: ") + brokenRunFolderMark + ")"},
                       255},
+        // Refused by the importer, which says why.
+        BrokenRunCase{"PyramidObjFaceCornerZero",
+                      [](ProgramRunner& game) {
+                          replaceIn(game, "pyramid.obj", "\nf 1/1/1 2/2/2 3/3/3\n", "\nf 0/0/0 2/2/2 3/3/3\n");
+                      },
+                      {"Couldn't load model res/pyramid.obj!", "OBJ: Invalid face index."},
+                      255},
+        BrokenRunCase{"PyramidObjFaceCornerFarBack",
+                      [](ProgramRunner& game) {
+                          replaceIn(game, "pyramid.obj", "\nf 1/1/1 2/2/2 3/3/3\n", "\nf -999/1/1 2/2/2 3/3/3\n");
+                      },
+                      {"Couldn't load model res/pyramid.obj!", "OBJ: vertex index out of range"},
+                      255},
+        BrokenRunCase{"PyramidObjTextureCoordinateOfOneNumber",
+                      [](ProgramRunner& game) {
+                          replaceIn(game, "pyramid.obj", "\nvt 0.50000 0.00000\n", "\nvt 0.5\n");
+                      },
+                      {"Couldn't load model res/pyramid.obj!", "OBJ: Invalid number of components"},
+                      255},
+        BrokenRunCase{"PyramidObjFaceOfLetters",
+                      [](ProgramRunner& game) {
+                          replaceIn(game, "pyramid.obj", "\nf 1/1/1 2/2/2 3/3/3\n", "\nf a/b/c d e\n");
+                      },
+                      {"Couldn't load model res/pyramid.obj!", "OBJ: Invalid face index."},
+                      255},
+        // A link that loops leads nowhere, not outside res/.
+        BrokenRunCase{"PyramidTextureIsALoopingLink",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          std::filesystem::create_symlink("loop.png", game.path("res/loop.png"));
+                          replaceIn(game, "pyramid.mtl", "\nmap_Kd pyramid_skin.png\n", "\nmap_Kd loop.png\n");
+                      },
+                      {"Texture loop.png cannot be resolved: " +
+                       std::make_error_code(std::errc::too_many_symbolic_link_levels).message() + ", ignored!"}},
+        // The importer looks for an absolute name in the model's folder, finds nothing there and
+        // reads pyramid.mtl instead.
+        BrokenRunCase{"PyramidObjLibraryOfAnAbsoluteName",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          replaceIn(game, "pyramid.obj", "\nmtllib pyramid.mtl\n", "\nmtllib /dev/zero\n");
+                      },
+                      {"Couldn't read material library /dev/zero, looked for in the model's folder as res/dev/zero!",
+                       "OBJ: Unable to locate material file /dev/zero"}},
+        // Read as a library, the model or a file of notes gives no material: the eyes were white.
+        BrokenRunCase{"PyramidObjNamesItselfAsItsMaterialLibrary",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          replaceIn(game, "pyramid.obj", "\nmtllib pyramid.mtl\n", "\nmtllib pyramid.obj\n");
+                      },
+                      {"Could not use the material library of res/pyramid.obj: res/pyramid.obj is the model itself!"}},
+        BrokenRunCase{"PyramidObjLibraryWithoutAMaterial",
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          game.writeFile("res/notes.mtl", "# the eye's colours, to do\nKd 1 1 1\n");
+                          replaceIn(game, "pyramid.obj", "\nmtllib pyramid.mtl\n", "\nmtllib notes.mtl\n");
+                      },
+                      {"Could not use the material library of res/pyramid.obj: res/notes.mtl defines no material "
+                       "(no newmtl line)!",
+                       "Couldn't read material library res/notes.mtl!"}},
         BrokenRunCase{"StartedWithoutTheShadersFolder",
                       [](ProgramRunner& game) { std::filesystem::remove_all(game.path("shaders")); },
                       {"Loading shader-file shaders/vertexShader.txt failed!",

@@ -83,6 +83,23 @@ TEST(KeyPressesWaiting, PressesOfAKeyNotReadInAFrameAreForgottenAtItsEnd)
     EXPECT_FALSE(takeKeyPress(GLFW_KEY_G));
 }
 
+TEST(KeyPressesWaiting, AFrameCutShortForgetsNoPressAndItsReadsShieldNoneFromTheNextForget)
+{
+    FakeInput input;
+    // Frame 1 reads F4, which has a press waiting, and ends before its end; R, tapped before it, is
+    // not read there.
+    input.tap(GLFW_KEY_F4);
+    input.tap(GLFW_KEY_F4);
+    input.tap(GLFW_KEY_R);
+    EXPECT_TRUE(takeKeyPress(GLFW_KEY_F4));
+    disregardKeyReadsOfThisFrame();
+    // Frame 2 reads R only, as the end screen does; F4 is tapped again before it.
+    input.tap(GLFW_KEY_F4);
+    EXPECT_TRUE(takeKeyPress(GLFW_KEY_R)) << "R's press waited through the frame cut short";
+    forgetUnreadKeyPresses();
+    EXPECT_FALSE(takeKeyPress(GLFW_KEY_F4)) << "F4's presses outlived a frame that did not read it";
+}
+
 TEST(KeyPressesWaiting, AnotherInputSourceStartsWithoutPressesWaiting)
 {
     {

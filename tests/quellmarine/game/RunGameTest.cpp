@@ -475,19 +475,25 @@ TEST_F(RoundSetUp, AfterRTheNextRoundShowsTenShotsAndThreeLives)
 }
 
 // A person at the end screen, pressing keys in the gaps between its frames: each frame asks for
-// Escape first, and the presses of that frame's gap come then, after its poll.
+// Escape first, and the presses of that frame's gap come then, after its poll. Installed before
+// the round ends, the person waits for the end screen (the player asks for Escape during play too).
 class EndScreenPresses : public FakeInput {
 public:
-    explicit EndScreenPresses(std::vector<std::vector<int>> gaps) : gaps_(std::move(gaps)) {}
+    explicit EndScreenPresses(std::vector<std::vector<int>> gaps, bool onEndScreen = true)
+        : onEndScreen(onEndScreen), gaps_(std::move(gaps))
+    {
+    }
     bool keyDown(int key) override
     {
-        if (key == GLFW_KEY_ESCAPE && next_ < gaps_.size()) {
+        if (onEndScreen && key == GLFW_KEY_ESCAPE && next_ < gaps_.size()) {
             for (int pressed : gaps_[next_++]) {
                 tap(pressed);
             }
         }
         return FakeInput::keyDown(key);
     }
+
+    bool onEndScreen;
 
 private:
     std::vector<std::vector<int>> gaps_;
@@ -518,6 +524,56 @@ TEST_F(RoundSetUp, OnTheEndScreenOnlyRActsAndEachOfItsPressesStartsARound)
     EXPECT_EQ(wireframe, wireframeBefore);
     EXPECT_TRUE(state_.player->walkMode);
 }
+
+// However the round ended, the end screen is the same: the settings keys and G pressed in its
+// first gap, together with R, act neither there nor in the next round. The frame that wins a round
+// ends early, before the end of its frame; it read the settings keys and G all the same.
+struct RoundEnding {
+    const char* name;
+    bool won;  // in its first frame, for want of an enemy; else lost, the player dead in that frame
+};
+
+void PrintTo(const RoundEnding& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+class EndedRound : public RoundSetUp, public ::testing::WithParamInterface<RoundEnding> {};
+
+TEST_P(EndedRound, SettingsKeysAndGPressedWithROnTheFirstEndScreenGapDoNotActInTheNextRound)
+{
+    if (GetParam().won) {
+        placeMarkers({{"Spawn_Player", {0, 2, 0}}});
+    } else {
+        placeMarkers({{"Spawn_Enemy", {0, 2, -30}}, {"Spawn_Player", {0, 2, 0}}});
+    }
+    setUpRound(state_);
+    const bool wireframeBefore = wireframe;
+    LogCapture log;
+    {
+        EndScreenPresses person({{GLFW_KEY_F4, GLFW_KEY_G, GLFW_KEY_F3, GLFW_KEY_R}}, false);
+        state_.player->dead = !GetParam().won;
+        ASSERT_EQ(frame(16), FrameOutcome::RoundOver);
+        ASSERT_EQ(log.text(), "") << "the settings keys acted before the round ended";
+        person.onEndScreen = true;
+        ASSERT_TRUE(runEndScreen(state_));
+        // The next round has an enemy, so that it is played.
+        placeMarkers({{"Spawn_Enemy", {0, 2, -30}}, {"Spawn_Player", {0, 2, 0}}});
+        setUpRound(state_);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(frame(16), FrameOutcome::Playing) << "frame " << i + 1 << " of the next round";
+        }
+    }
+    setInputSource(&input_);
+    EXPECT_EQ(log.text(), "") << "F4 pressed on the end screen acted in the next round";
+    EXPECT_EQ(wireframe, wireframeBefore) << "F3 pressed on the end screen acted in the next round";
+    EXPECT_TRUE(state_.player->walkMode) << "G pressed on the end screen acted in the next round";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, EndedRound,
+    ::testing::Values(RoundEnding{"WonInItsFirstFrame", true}, RoundEnding{"Lost", false}),
+    [](const ::testing::TestParamInfo<RoundEnding>& info) { return std::string(info.param.name); });
 
 // Held, R has started its round: the round is played on until R is let go and pressed again.
 TEST_F(RunGamePhases, RHeldStartsOneRoundNotOnePerFrame)

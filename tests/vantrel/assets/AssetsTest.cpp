@@ -1079,8 +1079,10 @@ protected:
     void SetUp() override
     {
         generator = fs::path(runDir).parent_path().parent_path() / "tools" / "vantrel_assetgen";
+        // The generator is built with the tests, as it makes the run folder's assets: a missing
+        // one is a broken build, not a reason to pass.
         if (!fs::is_regular_file(generator)) {
-            GTEST_SKIP() << "no generator at " << generator;
+            FAIL() << "the asset generator is part of this build, but there is none at " << generator;
         }
         folder = fs::temp_directory_path() / ("vantrel-assets-" + std::to_string(getpid()));
         fs::remove_all(folder);

@@ -305,6 +305,51 @@ std::vector<BrokenFileCase> brokenFileCases()
          {"Could not use the texture coordinates and normals of Assets/monkey.obj, line 20903: face corner "
           "4468/9999/9999 names texture coordinate 9999 of 4468 and normal 9999 of 4468!"},
          0},
+        // Refused by the importer, which says why after the line that asks whether the file is there.
+        {"CapsuleObjFaceCornerZero",
+         [](ProgramRunner& game) {
+             replaceInAsset(game, "capsule.obj", "\nf 1/1/1 35/35/35 34/34/34\n", "\nf 0/0/0 35/35/35 34/34/34\n");
+         },
+         {"Importing file from: Assets/capsule.obj", "Could not import file from Assets/capsule.obj! Does it exist?",
+          "OBJ: Invalid face index."},
+         0},
+        {"CapsuleObjFaceCornerFarBack",
+         [](ProgramRunner& game) {
+             replaceInAsset(game, "capsule.obj", "\nf 1/1/1 35/35/35 34/34/34\n",
+                            "\nf -99999/1/1 35/35/35 34/34/34\n");
+         },
+         {"Could not import file from Assets/capsule.obj! Does it exist?", "OBJ: vertex index out of range"},
+         0},
+        {"CapsuleObjVertexOfLetters",
+         [](ProgramRunner& game) {
+             replaceInAsset(game, "capsule.obj", "o capsule\nv 0.00000 -0.45000 0.00000\n", "o capsule\nv abc def ghi\n");
+         },
+         {"Could not import file from Assets/capsule.obj! Does it exist?", "OBJ: vertex index out of range"},
+         0},
+        // Read as a library, the model or a file of notes gives no material: the monkeys were white.
+        {"MonkeyObjNamesItselfAsItsMaterialLibrary",
+         [](ProgramRunner& game) { replaceInAsset(game, "monkey.obj", "mtllib monkey.mtl\n", "mtllib monkey.obj\n"); },
+         {"Importing file from: Assets/monkey.obj",
+          "Could not use the material library of Assets/monkey.obj: Assets/monkey.obj is the model itself!"},
+         0},
+        {"MonkeyObjLibraryWithoutAMaterial",
+         [](ProgramRunner& game) {
+             game.writeFile("Assets/notes.mtl", "# the monkey's colours, to do\nKd 1 1 1\n");
+             replaceInAsset(game, "monkey.obj", "mtllib monkey.mtl\n", "mtllib notes.mtl\n");
+         },
+         {"Could not use the material library of Assets/monkey.obj: Assets/notes.mtl defines no material (no "
+          "newmtl line)!"},
+         0},
+        // The link log speaks only of a fragment shader: the pair is named.
+        {"UIQuadFragmentShaderWithoutMain",
+         [](ProgramRunner& game) {
+             game.writeFile("Shader/UIQuadShader.frag",
+                            "#version 330 core\nout vec4 fragColor;\nvoid notMain() { fragColor = vec4(1.0); }\n");
+         },
+         {"Failed to link Shader Program!",
+          "Files of the program: Shader/UIQuadShader.vert, Shader/UIQuadShader.frag",
+          "Failed to load GuiElement draw Shader"},
+         255},
     };
 }
 

@@ -146,6 +146,7 @@ TEST_F(MeshCollisionTest, UnreadableModelsGiveNoShape)
         const char* label;
         std::string path;
         std::string line;
+        std::string reason = "";  // the importer's, on the line after
     } cases[] = {
         {"missing", folder.file("absent.obj"),
          "Could not import file from " + folder.file("absent.obj") + "! Does it exist?"},
@@ -154,6 +155,8 @@ TEST_F(MeshCollisionTest, UnreadableModelsGiveNoShape)
         // Imported, a folder was a model of no triangles and blamed as one.
         {"a folder", folder.subfolder("folder.obj"),
          "Could not import file from " + folder.file("folder.obj") + ": it is a folder!"},
+        {"refused", folder.write("refused.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 2 3\n"),
+         "Could not import file from " + folder.file("refused.obj") + "! Does it exist?", "OBJ: Invalid face index."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -166,7 +169,13 @@ TEST_F(MeshCollisionTest, UnreadableModelsGiveNoShape)
         std::vector<std::string> lines = capture.lines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], "Importing file from: " + c.path);
-        EXPECT_EQ(lines.back(), c.line);
+        if (c.reason.empty()) {
+            EXPECT_EQ(lines.back(), c.line);
+        } else {
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[lines.size() - 2], c.line);
+            EXPECT_EQ(lines.back(), c.reason);
+        }
     }
 }
 

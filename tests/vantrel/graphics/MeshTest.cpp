@@ -11,6 +11,7 @@
 #include <assimp/scene.h>
 
 #include "FiniteVertices.h"
+#include "ObjMaterialLibraries.h"
 #include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/Mesh.h"
 #include "graphics/Texture.h"
@@ -317,6 +318,76 @@ TEST(Mesh, FilesThatDoNotImportGiveNoMeshesAndAreNotCached)
         EXPECT_TRUE(Mesh::loadFromFile(empty).empty());
         EXPECT_EQ(log.lines().at(0), "Importing file from: " + empty);
         EXPECT_EQ(meshCache.size(), cached);
+    }
+}
+
+// The importer's own reason follows the failure line; a file that is not there needs none.
+TEST(Mesh, FilesTheImporterRefusesAreNamedWithItsReason)
+{
+    REQUIRE_GL_CONTEXT();
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
+    const struct {
+        const char* name;
+        std::string obj;
+        std::string reason;
+    } rows[] = {
+        {"corner-zero.obj", triangle + "f 0/0/0 2/1/1 3/1/1\n", "OBJ: Invalid face index."},
+        {"far-back.obj", triangle + "f -99999/1/1 2/1/1 3/1/1\n", "OBJ: vertex index out of range"},
+        {"letters.obj", triangle + "f a/b/c d e\n", "OBJ: Invalid face index."},
+        // Vertices that are no numbers are not read, so the faces count past them.
+        {"no-numbers.obj", "v abc def ghi\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "OBJ: vertex index out of range"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder.write(row.name, row.obj);
+        const size_t cached = meshCache.size();
+        LogCapture log;
+        EXPECT_TRUE(Mesh::loadFromFile(path).empty());
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"Importing file from: " + path,
+                                                         "Could not import file from " + path + "! Does it exist?",
+                                                         row.reason}));
+        EXPECT_EQ(meshCache.size(), cached);
+    }
+}
+
+// The importer reads a "library" that is the model, or any file without a material, and says
+// nothing: the model comes out untextured all the same.
+TEST(Mesh, AMaterialLibraryThatIsTheModelOrDefinesNoMaterialIsNamed)
+{
+    REQUIRE_GL_CONTEXT();
+    SetAsideMeshCache aside;
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    folder.write("notes.txt", "# some notes\nKd 1 1 1\n");
+    folder.write("quad.mtl", quadMtl);
+    const std::string body = std::string(quadObj).substr(std::string(quadObj).find('\n') + 1);
+    const struct {
+        const char* name;
+        std::string library;
+        std::string problem;  // empty: no line
+    } rows[] = {
+        {"itself.obj", "itself.obj", "itself.obj is the model itself"},
+        {"dotted.obj", "./dotted.obj", "./dotted.obj is the model itself"},
+        {"notes.obj", "notes.txt", "notes.txt defines no material (no newmtl line)"},
+        {"good.obj", "quad.mtl", ""},
+        {"missing.obj", "absent.mtl", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder.write(row.name, "mtllib " + row.library + "\n" + body);
+        LogCapture log;
+        ASSERT_EQ(Mesh::loadFromFile(path).size(), 1u);
+        const std::string line =
+            "Could not use the material library of " + path + ": " + folder.file(row.problem) + "!";
+        std::vector<std::string> named;
+        for (const std::string& logged : log.lines()) {
+            if (logged.rfind("Could not use the material library", 0) == 0) {
+                named.push_back(logged);
+            }
+        }
+        EXPECT_EQ(named, row.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{line});
     }
 }
 
@@ -671,4 +742,79 @@ TEST(FaultyVertices, VerticesChannelsBonesAndNodesStayInStep)
     EXPECT_EQ(mixed->mBones[0]->mWeights[0].mWeight, 0.25f);
     EXPECT_EQ(mixed->mBones[0]->mWeights[1].mVertexId, 3u);
     EXPECT_EQ(mixed->mBones[0]->mWeights[1].mWeight, 0.75f);
+}
+
+namespace {
+
+// Files from a table, for the library check without a disk.
+LibraryFiles filesOf(const std::map<std::string, std::string>& files)
+{
+    LibraryFiles table;
+    table.read = [files](const std::string& path, std::string& text) {
+        const auto found = files.find(path);
+        if (found == files.end()) {
+            return false;
+        }
+        text = found->second;
+        return true;
+    };
+    table.same = [](const std::string& one, const std::string& other) { return one == other; };
+    return table;
+}
+
+}  // namespace
+
+// Names as the importer takes them: only a line that begins with the keyword and a blank, the
+// rest of the line after the blanks, trailing blanks and all.
+TEST(ObjMaterialLibraries, NamesAreTheRestOfEachMtllibLine)
+{
+    EXPECT_EQ(objMaterialLibraryNames("mtllib a.mtl\nv 0 0 0\nmtllib\tb c.mtl  \r\n  mtllib indented.mtl\n"
+                                      "mtllibx.mtl\nmtllib \n# mtllib comment.mtl\nmtllib last.mtl"),
+              (std::vector<std::string>{"a.mtl", "b c.mtl  ", "last.mtl"}));
+    EXPECT_EQ(objMaterialLibraryNames(""), std::vector<std::string>{});
+    EXPECT_EQ(objMaterialLibraryNames("mtllib"), std::vector<std::string>{});
+}
+
+TEST(ObjMaterialLibraries, PathsAreJoinedToTheModelsFolderAndShownAsTheSystemReadsThem)
+{
+    EXPECT_EQ(objMaterialLibraryPath("res/pyramid.obj", "pyramid.mtl"), "res/pyramid.mtl");
+    EXPECT_EQ(objMaterialLibraryPath("res/pyramid.obj", "/dev/zero"), "res//dev/zero");
+    EXPECT_EQ(objMaterialLibraryPath("pyramid.obj", "pyramid.mtl"), "pyramid.mtl");
+    EXPECT_EQ(shownLibraryPath("res//dev/zero"), "res/dev/zero");
+    EXPECT_EQ(shownLibraryPath("res///a\x1b[2J.mtl"), "res/a\\x1b[2J.mtl");
+}
+
+TEST(ObjMaterialLibraries, AMaterialIsALineThatBeginsWithNewmtlAndABlank)
+{
+    const struct {
+        const char* text;
+        bool defines;
+    } rows[] = {
+        {"newmtl Stone\nKd 1 1 1\n", true},
+        {"# notes\r\nnewmtl\tStone", true},
+        {"Kd 1 1 1\n", false},
+        {"  newmtl Stone\n", false},
+        {"newmtlStone\nNEWMTL Stone\n# newmtl Stone\n", false},
+        {"newmtl", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(definesMaterial(row.text), row.defines) << row.text;
+    }
+}
+
+TEST(ObjMaterialLibraries, LibrariesThatAreTheModelOrDefineNoMaterialGiveOneLineEach)
+{
+    const LibraryFiles files = filesOf({{"m/model.obj", "mtllib model.obj\n"},
+                                        {"m/good.mtl", "newmtl Stone\n"},
+                                        {"m/notes.txt", "Kd 1 1 1\n"},
+                                        {"m/empty.mtl", ""}});
+    const std::string start = "Could not use the material library of m/model.obj: ";
+    EXPECT_EQ(unusableMaterialLibraryLines(
+                  "m/model.obj", "mtllib good.mtl\nmtllib model.obj\nmtllib missing.mtl\nmtllib notes.txt\n"
+                                 "mtllib empty.mtl\n", files),
+              (std::vector<std::string>{start + "m/model.obj is the model itself!",
+                                        start + "m/notes.txt defines no material (no newmtl line)!",
+                                        start + "m/empty.mtl defines no material (no newmtl line)!"}));
+    EXPECT_EQ(unusableMaterialLibraryLines("m/model.obj", "mtllib good.mtl\n", files), std::vector<std::string>{});
 }

@@ -326,8 +326,10 @@ TEST_F(ShaderStages, LinkFailureLogsTheLinkLines)
     LogCapture capture;
     EXPECT_FALSE(shader.link());
     std::vector<std::string> lines = capture.lines();
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Failed to link Shader Program!");
+    // The log names stages, not files: the pair is named before it.
+    EXPECT_EQ(lines[1], "Files of the program: " + folder.file("a.vert") + ", " + folder.file("b.frag"));
     EXPECT_NE(capture.text().find("shade"), std::string::npos) << capture.text();
 }
 
@@ -341,7 +343,8 @@ TEST_F(ShaderStages, ProgramThatWasNeverCreatedFailsToLinkWithAnEmptyLog)
     EXPECT_FALSE(shader.link());
     drainGlErrors();
     // Neither the status nor the log length is written for program 0: the log is empty.
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Failed to link Shader Program!", ""}));
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Failed to link Shader Program!",
+                                                         "Files of the program: " + folder.file("a.vert"), ""}));
     shader.program = created;
 }
 
