@@ -16,6 +16,7 @@
 #include <glm/common.hpp>
 
 #include "ConsoleText.h"
+#include "CheckedModelFiles.h"
 #include "FileKind.h"
 #include "FiniteVertices.h"
 #include "ObjIndices.h"
@@ -227,13 +228,13 @@ bool aboutMaterials(const std::string& report)
 }
 
 // A library line, then the importer's reasons, each once and shown as the console can show it.
-// For a folder in the library's place the importer can only say that reading failed; the line
-// says why instead.
+// For a library the importer was refused (a folder, device or FIFO in its place, one it may not
+// read) it can only say that reading failed; the line says why instead.
 std::vector<std::string> libraryLines(const std::string& library, const std::vector<std::string>& reasons,
-                                      bool folder)
+                                      const std::string& refusal)
 {
-    if (folder) {
-        return {"Couldn't read material library " + escapedForConsole(library) + ": it is a folder!"};
+    if (!refusal.empty()) {
+        return {"Couldn't read material library " + escapedForConsole(library) + ": " + refusal + "!"};
     }
     std::vector<std::string> lines{"Couldn't read material library " + escapedForConsole(library) + "!"};
     for (const std::string& reason : reasons) {
@@ -374,14 +375,15 @@ ImportResult buildModel(const aiScene& scene, const std::string& path)
 ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
 {
     // The importer reads a folder as a model without a mesh, which the game would blame on the
-    // model's content.
-    if (!files && isFolder(path)) {
-        ImportResult folder;
-        folder.failure = ImportFailure::Unreadable;
-        folder.message = "Couldn't load model " + path + ": it is a folder!";
-        return folder;
+    // model's content; a device or FIFO it must never be handed at all.
+    const FileCheck check = files ? FileCheck{FileKind::Regular, ""} : checkFile(path, kModelFileLimitBytes);
+    if (check.refused()) {
+        ImportResult refused;
+        refused.failure = ImportFailure::Unreadable;
+        refused.message = "Couldn't load model " + path + ": " + check.reason + "!";
+        return refused;
     }
-    Assimp::DefaultIOSystem diskFiles;
+    CheckedModelFiles diskFiles;
     Assimp::IOSystem& source = files ? *files : diskFiles;
     Assimp::Importer importer;
     LibraryWatch watch(source, path, true);
@@ -406,7 +408,7 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
         std::copy_if(reports.begin(), reports.end(), std::back_inserter(reasons), aboutMaterials);
         if (!reasons.empty() && !watch.libraries().empty()) {
             const std::string& library = watch.libraries().front();
-            result.details = libraryLines(library, reasons, !files && isFolder(library));
+            result.details = libraryLines(library, reasons, files ? std::string() : diskFiles.refusal(library));
         }
         if (nonFinite.found()) {
             result.details.insert(result.details.begin(), nonFiniteLine(path, nonFinite));
@@ -428,7 +430,7 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
         std::vector<std::string> ignored;
         if (watchedRead(withoutLibraries, refusing, path, ignored)) {
             const std::string& library = watch.libraries().back();
-            result.details = libraryLines(library, {reason}, !files && isFolder(library));
+            result.details = libraryLines(library, {reason}, files ? std::string() : diskFiles.refusal(library));
         }
     }
     return result;

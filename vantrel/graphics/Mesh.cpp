@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "CheckedModelFiles.h"
 #include "FileKind.h"
 #include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/Log.h"
@@ -57,8 +57,7 @@ bool isObjFile(const std::string& path)
 
 std::string fileText(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return readWholeFile(path, kModelFileLimitBytes).text;
 }
 
 // No side effects but reading the file: this runs on the workers too. Faces on vertices that are
@@ -67,10 +66,13 @@ std::string fileText(const std::string& path)
 ModelImport importNow(const std::string& path, unsigned int flags)
 {
     ModelImport imported;
-    if (isFolder(path)) {
+    // The importer would read a folder as a model without meshes; a device, FIFO or a file it may
+    // not read it must never be handed at all (the failure line names them).
+    if (checkFile(path).refused()) {
         return imported;
     }
     Assimp::Importer importer;
+    importer.SetIOHandler(new CheckedModelFiles());  // the importer's own from here
     const aiScene* read = importer.ReadFile(path, 0);
     if (!read) {
         return imported;
@@ -343,8 +345,9 @@ void logLeftOutFaces(const std::string& path, const NonFiniteVertices& left)
 
 std::string Mesh::importFailureLine(const std::string& path)
 {
-    if (isFolder(path)) {
-        return "Could not import file from " + path + ": it is a folder!";
+    const FileCheck check = checkFile(path, kModelFileLimitBytes);
+    if (check.refused()) {
+        return "Could not import file from " + path + ": " + check.reason + "!";
     }
     return "Could not import file from " + path + "! Does it exist?";
 }
