@@ -54,22 +54,32 @@ const std::vector<std::string> kUnreadableLines = {
 };
 
 // The images of kBroken, each replaced by a special file, and the lines that name them.
-std::function<void(ProgramRunner&)> specialImages(SpecialFile kind)
+std::function<void(ProgramRunner&)> specialImages(SpecialFile kind, const std::vector<std::string>& names = kBroken)
 {
-    return [kind](ProgramRunner& game) {
+    return [kind, names](ProgramRunner& game) {
         game.writeFile("res/config.txt", smallWindowConfig);
-        for (const std::string& name : kBroken) {
+        for (const std::string& name : names) {
             replaceBySpecialFile(game, "res/" + name, kind);
         }
     };
 }
 
-std::vector<std::string> specialLines(const std::string& reason)
+std::vector<std::string> specialLines(const std::string& reason, const std::vector<std::string>& names = kBroken)
 {
     std::vector<std::string> lines;
-    for (const std::string& name : kBroken) {
+    for (const std::string& name : names) {
         lines.push_back("res/" + name + " not found or unable to read: " + reason + "!");
     }
+    return lines;
+}
+
+// The images the game names itself, not through a material library: a library's texture name is
+// first resolved inside res/, and a link out of res/ is refused as a name before it is a file.
+const std::vector<std::string> kNamedByTheGame = {"HUD_lives3.png", "crosshair.png", "Halo3.png"};
+
+std::vector<std::string> withSkinOutsideRes(std::vector<std::string> lines)
+{
+    lines.insert(lines.begin(), "Texture pyramid_skin.png is outside res/, ignored!");
     return lines;
 }
 
@@ -131,12 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRunCase{"Missing", breakImages(nullptr), kUnreadableLines},
         // The decoder read a device without end and blocked on a FIFO for good; a file the game
         // may not read, or a looping link, was named as missing without its reason.
-        BrokenRunCase{"LinksToDevZero", specialImages(SpecialFile::LinkToDevZero), specialLines("it is a device")},
+        BrokenRunCase{"LinksToDevZero", specialImages(SpecialFile::LinkToDevZero),
+                      withSkinOutsideRes(specialLines("it is a device", kNamedByTheGame))},
         BrokenRunCase{"Fifos", specialImages(SpecialFile::Fifo), specialLines("it is a FIFO")},
         BrokenRunCase{"WithoutReadPermission", specialImages(SpecialFile::Unreadable),
                       specialLines("Permission denied")},
-        BrokenRunCase{"LoopingLinks", specialImages(SpecialFile::LoopingLink),
-                      specialLines("Too many levels of symbolic links")}),
+        BrokenRunCase{"LoopingLinks", specialImages(SpecialFile::LoopingLink, kNamedByTheGame),
+                      specialLines("Too many levels of symbolic links", kNamedByTheGame)}),
     brokenRunCaseName);
 
 }  // namespace
