@@ -18,6 +18,8 @@ public:
 
     // Why the importer was refused `path`; empty when it was not.
     std::string refusal(const std::string& path) const;
+    // Every path refused so far, with its reason.
+    const std::map<std::string, std::string>& refusals() const { return refusals_; }
 
 private:
     std::map<std::string, std::string> refusals_;

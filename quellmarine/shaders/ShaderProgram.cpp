@@ -1,7 +1,5 @@
 #include "shaders/ShaderProgram.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>

@@ -67,7 +67,7 @@ AnimatedTextureTechnique* AnimatedTextureTechnique::load(int format, std::string
     if (pageCount < 0) {
         pageCount = 0;
     }
-    // A file that opens but gives no page (one cut short, a folder in its place) would play as a
+    // A file that opens but gives no page (one cut short) would play as a
     // black square with nothing said. A missing file stays unmentioned: nothing opens for it.
     if (check.kind == FileKind::Folder) {
         logInfo(path + " is a folder, not a file!");

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
-#include <iterator>
 #include <memory>
 
 #include "CheckedModelFiles.h"
+#include "ConsoleText.h"
 #include "FileKind.h"
 #include "graphics/AnimatedTextureTechnique.h"
 #include "graphics/Log.h"
@@ -72,10 +72,16 @@ ModelImport importNow(const std::string& path, unsigned int flags)
         return imported;
     }
     Assimp::Importer importer;
-    importer.SetIOHandler(new CheckedModelFiles());  // the importer's own from here
+    CheckedModelFiles* files = new CheckedModelFiles();
+    importer.SetIOHandler(files);  // the importer's own from here
     const aiScene* read = importer.ReadFile(path, 0);
     if (!read) {
         return imported;
+    }
+    for (const auto& [library, reason] : files->refusals()) {
+        if (library != path) {
+            imported.refusedLibraries.emplace_back(library, reason);
+        }
     }
     // The importer keeps the scene it read for its post-processing to change; so do we.
     aiScene& scene = *const_cast<aiScene*>(read);
@@ -279,6 +285,10 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
         return result;
     }
     logLeftOutFaces(path, imported.nonFinite);
+    // Only the drawing names them: the collision shape reads no material.
+    for (const auto& [library, reason] : imported.refusedLibraries) {
+        logError("Could not read material library " + escapedForConsole(library) + ": " + reason + "!");
+    }
     if (imported.indexFault.found()) {
         logError("Could not use the " + listsLostTo(imported.indexFault) + " of " + path + ", " +
                  describeObjIndexFault(imported.indexFault) + "!");

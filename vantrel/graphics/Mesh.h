@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,6 +24,9 @@ struct ModelImport {
     aiScene* scene = nullptr;     // taken over from the importer; null when the file cannot be read
     NonFiniteVertices nonFinite;  // faces left out for vertices that are not finite numbers
     ObjIndexFault indexFault;     // why a sub-mesh of an OBJ file came without texture coordinates or normals
+    // Material libraries the importer was refused (a device, a FIFO, a file it may not read...),
+    // each with its reason; the model reads without them.
+    std::vector<std::pair<std::string, std::string>> refusedLibraries;
 };
 
 // The line for faces left out of the model at `path`, when there are any.
