@@ -258,12 +258,14 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ProgramRunner& game) { replaceByFolder(game, "res/pyramid.obj"); },
                       {"Couldn't load model res/pyramid.obj: it is a folder!"},
                       255},
-        // The importer's own reason was "File read error".
+        // The importer's own reason was "File read error", and it refused the model for it. Never
+        // handed the folder, it reads the model without its library, as for a missing library.
         BrokenRunCase{"PyramidMtlIsAFolder",
-                      [](ProgramRunner& game) { replaceByFolder(game, "res/pyramid.mtl"); },
-                      {"Couldn't load model res/pyramid.obj!",
-                       "Couldn't read material library res/pyramid.mtl: it is a folder!"},
-                      255},
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          replaceByFolder(game, "res/pyramid.mtl");
+                      },
+                      {"Couldn't read material library res/pyramid.mtl: it is a folder!"}},
         BrokenRunCase{"Halo3FntIsAFolder",
                       [](ProgramRunner& game) {
                           smallWindow(game);
