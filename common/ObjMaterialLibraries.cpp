@@ -1,11 +1,10 @@
 #include "ObjMaterialLibraries.h"
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "ConsoleText.h"
+#include "FileKind.h"
 
 namespace {
 
@@ -38,9 +37,6 @@ bool beginsWithKeyword(const std::string& text, size_t at, const char* keyword, 
 {
     return text.compare(at, length, keyword) == 0 && at + length < text.size() && isBlank(text[at + length]);
 }
-
-// A library that is bigger than any the games use is not worth reading twice.
-const std::uintmax_t largestLibraryRead = 64u << 20;
 
 }  // namespace
 
@@ -94,21 +90,10 @@ LibraryFiles diskLibraryFiles()
 {
     LibraryFiles files;
     files.read = [](const std::string& path, std::string& text) {
-        // Only a regular file is sure to read to its end without waiting.
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
-            return false;
-        }
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error || size > largestLibraryRead) {
-            return false;
-        }
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            return false;
-        }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        return !file.bad();
+        // Read without blocking and within the models' limit, as the importer's own reads are.
+        FileText read = readWholeFile(path, kModelFileLimitBytes);
+        text = std::move(read.text);
+        return read.check.readable();
     };
     files.same = [](const std::string& one, const std::string& other) {
         std::error_code error;

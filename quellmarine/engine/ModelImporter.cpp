@@ -16,6 +16,7 @@
 #include <glm/common.hpp>
 
 #include "ConsoleText.h"
+#include "CheckedModelFiles.h"
 #include "FileKind.h"
 #include "FiniteVertices.h"
 #include "ObjIndices.h"
@@ -249,14 +250,14 @@ std::string shownLibrary(const std::string& library, const std::string& modelPat
 }
 
 // A library line, then the importer's reasons, each once and shown as the console can show it.
-// For a folder in the library's place the importer can only say that reading failed; the line
-// says why instead.
+// For a library the importer was refused (a folder, device or FIFO in its place, one it may not
+// read) it can only say that reading failed; the line says why instead.
 std::vector<std::string> libraryLines(const std::string& library, const std::string& modelPath,
-                                      const std::vector<std::string>& reasons, bool folder)
+                                      const std::vector<std::string>& reasons, const std::string& refusal)
 {
     const std::string shown = shownLibrary(library, modelPath);
-    if (folder) {
-        return {"Couldn't read material library " + shown + ": it is a folder!"};
+    if (!refusal.empty()) {
+        return {"Couldn't read material library " + shown + ": " + refusal + "!"};
     }
     std::vector<std::string> lines{"Couldn't read material library " + shown + "!"};
     for (const std::string& reason : reasons) {
@@ -431,14 +432,15 @@ ImportResult buildModel(const aiScene& scene, const std::string& path)
 ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
 {
     // The importer reads a folder as a model without a mesh, which the game would blame on the
-    // model's content.
-    if (!files && isFolder(path)) {
-        ImportResult folder;
-        folder.failure = ImportFailure::Unreadable;
-        folder.message = "Couldn't load model " + path + ": it is a folder!";
-        return folder;
+    // model's content; a device or FIFO it must never be handed at all.
+    const FileCheck check = files ? FileCheck{FileKind::Regular, ""} : checkFile(path, kModelFileLimitBytes);
+    if (check.refused()) {
+        ImportResult refused;
+        refused.failure = ImportFailure::Unreadable;
+        refused.message = "Couldn't load model " + path + ": " + check.reason + "!";
+        return refused;
     }
-    Assimp::DefaultIOSystem diskFiles;
+    CheckedModelFiles diskFiles;
     Assimp::IOSystem& source = files ? *files : diskFiles;
     Assimp::Importer importer;
     LibraryWatch watch(source, path, true);
@@ -466,7 +468,8 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
                                                       files ? libraryFilesOf(*files) : diskLibraryFiles());
         if (!reasons.empty() && !watch.libraries().empty()) {
             const std::string& library = watch.libraries().front();
-            const std::vector<std::string> lines = libraryLines(library, path, reasons, !files && isFolder(library));
+            const std::vector<std::string> lines =
+                libraryLines(library, path, reasons, files ? std::string() : diskFiles.refusal(library));
             result.details.insert(result.details.end(), lines.begin(), lines.end());
         }
         const std::vector<std::string> leftOutFaces = leftOutLines(path, leftOut);
@@ -488,7 +491,8 @@ ImportResult readObj(const std::string& path, Assimp::IOSystem* files)
         std::vector<std::string> ignored;
         if (!watch.libraries().empty() && watchedRead(withoutLibraries, refusing, path, ignored)) {
             const std::string& library = watch.libraries().back();
-            result.details = libraryLines(library, path, {reason}, !files && isFolder(library));
+            result.details =
+                libraryLines(library, path, {reason}, files ? std::string() : diskFiles.refusal(library));
         } else if (!reason.empty()) {
             result.details.push_back(reasonLine(reason));
         }

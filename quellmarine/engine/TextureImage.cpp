@@ -1,5 +1,6 @@
 #include "engine/TextureImage.h"
 
+#include "FileKind.h"
 #include "ImageLimits.h"
 
 namespace {
@@ -19,6 +20,11 @@ std::string describeRefusal(const std::string& path, const ImageSizeClaim& claim
 
 TextureImage::TextureImage(const std::string& path, bool greyscale, int maxSize)
 {
+    // The decoder must never be handed a device or FIFO: it would read without end or block.
+    if (checkFile(path).refused()) {
+        problem_ = imageUnreadableLine(path);
+        return;
+    }
     // The content names the type; only when it does not, the file name's extension does.
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) {

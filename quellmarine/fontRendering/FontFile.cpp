@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <limits>
 
 #include "ConsoleText.h"
@@ -91,20 +91,21 @@ const Glyph* FontFile::getGlyph(char character) const
 
 void FontFile::openFile()
 {
-    // A folder opens like a file and reads as nothing, which would be blamed on the font's lines.
-    if (isFolder(fontPath(name))) {
-        logLine("Loading font-file " + fontPath(name) + " failed: it is a folder!");
+    // Only a regular file is read: a folder reads as nothing, which would be blamed on the font's
+    // lines, a device reads without end and a FIFO blocks start-up for good.
+    FileText whole = readWholeFile(fontPath(name), kTextFileLimitBytes);
+    if (whole.check.refused()) {
+        logLine("Loading font-file " + fontPath(name) + " failed: " + whole.check.reason + "!");
         runtime::pause();
         endProcess(-1);
     }
-    auto* file = new std::ifstream(fontPath(name));
-    if (!file->is_open()) {
-        delete file;
+    if (!whole.check.readable()) {
         logLine("Loading font-file " + fontPath(name) + " failed!");
         logLine(workingDirectoryLine());
         runtime::pause();
         endProcess(-1);
     }
+    auto* file = new std::istringstream(std::move(whole.text));
     reader = file;
 }
 

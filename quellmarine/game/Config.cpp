@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "ConsoleText.h"
+#include "FileKind.h"
 #include "engine/Log.h"
 #include "game/Settings.h"
 
@@ -165,10 +165,16 @@ Configuration readConfiguration(std::istream& in)
 
 Configuration readConfigurationFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A missing file goes unsaid. One that is there but is no regular file the game may read is
+    // named and changes nothing: a device would be read without end, a FIFO would block start-up.
+    FileText file = readWholeFile(path, kTextFileLimitBytes);
+    if (file.check.refused()) {
+        logLine(escapedForConsole(path) + " could not be read: " + file.check.reason + ", keeping the initial settings");
+    }
+    if (!file.check.readable()) {
         return Configuration();
     }
+    std::istringstream in(std::move(file.text));
     return readConfiguration(in);
 }
 

@@ -1,7 +1,5 @@
 #include "shaders/ShaderProgram.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -49,21 +47,19 @@ std::string infoLog(GLuint object, bool isProgram)
 
 GLuint compileShaderFile(const std::string& path, GLenum type)
 {
-    // A folder opens like a file and reads as an empty source, which the compiler would be blamed for.
-    if (isFolder(path)) {
-        logLine("Loading shader-file " + path + " failed: it is a folder!");
+    // Only a regular file is read: a folder reads as an empty source, which the compiler would be
+    // blamed for, a device reads without end and a FIFO blocks start-up for good.
+    const FileText file = readWholeFile(path, kTextFileLimitBytes);
+    if (file.check.refused()) {
+        logLine("Loading shader-file " + path + " failed: " + file.check.reason + "!");
         failAfterPause();
     }
-    std::ifstream file(path);
-    if (!file.is_open()) {
+    if (!file.check.readable()) {
         logLine("Loading shader-file " + path + " failed!");
         logLine(workingDirectoryLine());
         failAfterPause();
     }
-    std::stringstream contents;
-    contents << file.rdbuf();
-    file.close();
-    const std::string source = contents.str();
+    const std::string& source = file.text;
 
     GLuint shader = glCreateShader(type);
     if (shader == 0) {

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -322,6 +324,12 @@ bool ProgramRunner::start(ProgramDisplay display)
         dup2(err[1], 2);
         if (chdir(runDir_.c_str()) != 0) {
             _exit(126);
+        }
+        // Out of the bounding set, root's capabilities to pass over file permissions are not
+        // given back by execve. A user who is not root never had them, and the calls fail.
+        if (limitFileAccess_) {
+            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
         }
         execve(programPath.c_str(), argv.data(), envp.data());
         _exit(127);

@@ -62,6 +62,9 @@ public:
     bool renameRunDir(const std::string& name);
     void setEnv(const std::string& name, const std::string& value);
     void unsetEnv(const std::string& name);
+    // Runs the program without the capabilities that let root read any file, so that a file
+    // without read permission is refused to it as to any other user (tests run as root in CI).
+    void withoutReadingEveryFile() { limitFileAccess_ = true; }
 
     // Starts the private X server ahead of the program, so that a test can arrange it through x()
     // (say, put the pointer somewhere) before the program connects; start() then uses that one.
@@ -106,6 +109,7 @@ private:
     // Adds a test failure for sanitizer errors and for leaks whose allocation stack passes
     // through our own code; called once the program has ended on its own.
     void checkSanitizerReports();
+    bool limitFileAccess_ = false;
     void readAvailable(int timeoutMs);
     void closePipes();
 

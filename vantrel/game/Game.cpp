@@ -82,6 +82,12 @@ Game::~Game()
 
 bool Game::createWindow()
 {
+    // A missing file goes unsaid; one that is there and cannot be read is named, or its values
+    // would be lost without a word.
+    const std::string optionsProblem = profileFileProblem(kOptionsFile);
+    if (!optionsProblem.empty()) {
+        logError("options.ini could not be read: " + optionsProblem + "!");
+    }
     windowWidth = getPrivateProfileInt("Window", "width", 1024, kOptionsFile);
     windowHeight = getPrivateProfileInt("Window", "height", 768, kOptionsFile);
     fullscreen = getPrivateProfileInt("Window", "fullscreen", 0, kOptionsFile) != 0;

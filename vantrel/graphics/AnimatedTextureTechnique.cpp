@@ -56,17 +56,23 @@ AnimatedTextureTechnique* AnimatedTextureTechnique::load(int format, std::string
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     FIMULTIBITMAP* image = nullptr;
-    if (imageHeaderFitsTexture(format, path, maxSize)) {
+    // A device or FIFO would have the decoder read without end or block: named, and no pages.
+    const FileCheck check = checkFile(path);
+    if (check.refused() && check.kind != FileKind::Folder) {
+        logInfo(imageUnreadableLine(path));
+    } else if (check.kind != FileKind::Folder && imageHeaderFitsTexture(format, path, maxSize)) {
         image = FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), FALSE, TRUE, FALSE, 0);
     }
     int pageCount = image ? FreeImage_GetPageCount(image) : 0;
     if (pageCount < 0) {
         pageCount = 0;
     }
-    // A file that opens but gives no page (one cut short, a folder in its place) would play as a
+    // A file that opens but gives no page (one cut short) would play as a
     // black square with nothing said. A missing file stays unmentioned: nothing opens for it.
-    if (image && pageCount == 0) {
-        logInfo(path + (isFolder(path) ? " is a folder, not a file!" : " not found or unable to read!"));
+    if (check.kind == FileKind::Folder) {
+        logInfo(path + " is a folder, not a file!");
+    } else if (image && pageCount == 0) {
+        logInfo(path + " not found or unable to read!");
     }
 
     AnimatedTextureTechnique* animation = new AnimatedTextureTechnique();

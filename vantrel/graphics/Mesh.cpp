@@ -9,11 +9,10 @@
 #include <cctype>
 #include <cfloat>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
+#include "CheckedModelFiles.h"
 #include "ConsoleText.h"
 #include "FileKind.h"
 #include "ObjMaterialLibraries.h"
@@ -62,10 +61,7 @@ bool isObjFile(const std::string& path)
 // Read in one piece: every OBJ file is read again for its material libraries, large ones too.
 std::string fileText(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return readWholeFile(path, kModelFileLimitBytes).text;
 }
 
 // No side effects but reading the file: this runs on the workers too. Faces on vertices that are
@@ -74,10 +70,14 @@ std::string fileText(const std::string& path)
 ModelImport importNow(const std::string& path, unsigned int flags)
 {
     ModelImport imported;
-    if (isFolder(path)) {
+    // The importer would read a folder as a model without meshes; a device, FIFO or a file it may
+    // not read it must never be handed at all (the failure line names them).
+    if (checkFile(path).refused()) {
         return imported;
     }
     Assimp::Importer importer;
+    CheckedModelFiles* files = new CheckedModelFiles();
+    importer.SetIOHandler(files);  // the importer's own from here
     const aiScene* read = importer.ReadFile(path, 0);
     if (!read) {
         // A missing file says all there is to say with the failure line.
@@ -86,6 +86,11 @@ ModelImport importNow(const std::string& path, unsigned int flags)
             imported.refusal = importer.GetErrorString();
         }
         return imported;
+    }
+    for (const auto& [library, reason] : files->refusals()) {
+        if (library != path) {
+            imported.refusedLibraries.emplace_back(library, reason);
+        }
     }
     // The importer keeps the scene it read for its post-processing to change; so do we.
     aiScene& scene = *const_cast<aiScene*>(read);
@@ -295,7 +300,10 @@ std::vector<Mesh*> Mesh::loadFromFile(std::string path)
         return result;
     }
     logLeftOutFaces(path, imported.leftOut);
-    // Only the drawing reads the materials, so the collision import leaves these unsaid.
+    // Only the drawing names these: the collision shape reads no material.
+    for (const auto& [library, reason] : imported.refusedLibraries) {
+        logError("Could not read material library " + escapedForConsole(library) + ": " + reason + "!");
+    }
     for (const std::string& line : imported.libraryLines) {
         logError(line);
     }
@@ -369,8 +377,9 @@ void logLeftOutFaces(const std::string& path, const LeftOutFaces& left)
 
 std::string Mesh::importFailureLine(const std::string& path)
 {
-    if (isFolder(path)) {
-        return "Could not import file from " + path + ": it is a folder!";
+    const FileCheck check = checkFile(path, kModelFileLimitBytes);
+    if (check.refused()) {
+        return "Could not import file from " + path + ": " + check.reason + "!";
     }
     return "Could not import file from " + path + "! Does it exist?";
 }

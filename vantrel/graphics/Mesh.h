@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,6 +29,9 @@ struct ModelImport {
     // Lines for the material libraries of an OBJ file that are the model itself or define no
     // material: the importer reads them without a word and the model comes out untextured.
     std::vector<std::string> libraryLines;
+    // Material libraries the importer was refused (a device, a FIFO, a file it may not read...),
+    // each with its reason; the model reads without them.
+    std::vector<std::pair<std::string, std::string>> refusedLibraries;
 };
 
 // The lines for faces left out of the model at `path`, when there are any: one for each reason.

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "ConsoleText.h"
@@ -74,13 +72,14 @@ bool Shader::addShaderFile(const std::string& path, GLenum type)
 
 bool Shader::compileShaderFile(const std::string& path, GLenum type, GLuint& slot)
 {
-    // A folder opens like a file and then fails every read.
-    if (isFolder(path)) {
-        logError("Cannot open shader file " + path + ": it is a folder");
+    // Only a regular file is read: a folder fails every read, a device reads without end and a
+    // FIFO blocks start-up for good.
+    const FileText file = readWholeFile(path, kTextFileLimitBytes);
+    if (file.check.refused()) {
+        logError("Cannot open shader file " + path + ": " + file.check.reason);
         return false;
     }
-    std::ifstream file(path);
-    if (!file.good()) {
+    if (!file.check.readable()) {
         // Paths are relative, so a game started from another folder finds none of its files;
         // saying where it looked tells that apart from a file that is really gone. The folder's
         // name may hold any byte but "/" and NUL, escape sequences included.
@@ -89,11 +88,7 @@ bool Shader::compileShaderFile(const std::string& path, GLenum type, GLuint& slo
                  escapedForConsole(std::filesystem::current_path(ignored).string()) + ")");
         return false;
     }
-    // Copied through the stream, a read error ends the text instead of throwing out of start-up.
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    file.close();
-    const std::string source = contents.str();
+    const std::string& source = file.text;
 
     slot = glCreateShader(type);
     if (slot == 0) {

@@ -1,16 +1,25 @@
 #include "graphics/ShaderFileLoader.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
+
+#include "FileKind.h"
+#include "graphics/Log.h"
 
 ShaderFileLoader shaderFileLoader;
 
 std::string readShaderSourceLines(const char* path)
 {
     std::string source;
-    std::ifstream file(path);
-    if (file.is_open()) {
+    // A device or FIFO in the file's place would never end or never start; such a file is named
+    // and read as a missing one, as an empty source.
+    FileText whole = readWholeFile(path, kTextFileLimitBytes);
+    if (whole.check.refused()) {
+        logError("Cannot open shader file " + std::string(path) + ": " + whole.check.reason);
+    }
+    if (whole.check.readable()) {
+        std::istringstream file(std::move(whole.text));
         std::string line;
         while (std::getline(file, line)) {
             source += "\n";

@@ -1,6 +1,10 @@
 #include "graphics/TextOverlay.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -108,12 +112,20 @@ DdsImage parseDds(const uint8_t* bytes, size_t byteCount, uint32_t maxTextureSiz
 
 GLuint loadCompressedTexture(const std::string& path)
 {
-    // A folder opens like a file and reads as nothing, which would go unmentioned.
-    const bool folder = isFolder(path);
-    FILE* file = folder ? nullptr : std::fopen(path.c_str(), "rb");
+    // Only a regular file is read, judged by what was opened: a folder reads as nothing, which
+    // would go unmentioned, a device without end, and a FIFO would block start-up for good.
+    const int fd = openWithoutBlocking(path);
+    const FileCheck check = fd < 0 ? checkFailedOpen(errno) : checkOpened(fd, SIZE_MAX);
+    FILE* file = check.readable() ? fdopen(fd, "rb") : nullptr;
+    if (!file && fd >= 0) {
+        close(fd);
+    }
+    if (check.refused()) {
+        logInfo(path + " could not be opened: " + check.reason + "!");
+        return 0;
+    }
     if (!file) {
-        logInfo(folder ? path + " could not be opened: it is a folder!"
-                       : path + " could not be opened. Are you in the right directory ? Don't forget to read the FAQ !");
+        logInfo(path + " could not be opened. Are you in the right directory ? Don't forget to read the FAQ !");
         std::cin.get();  // the console user acknowledges with Enter
         return 0;
     }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "FileKind.h"
 #include "ImageLimits.h"
 #include "graphics/Log.h"
 #include "graphics/MipChain.h"
@@ -52,6 +53,10 @@ GLint maxTextureSize()
 DecodedImage decodeImage(const std::string& path, GLint maxSize, bool buildMips)
 {
     DecodedImage image;
+    // The decoder must never be handed a device or FIFO: it would read without end or block.
+    if (!checkFile(path).readable()) {
+        return image;
+    }
     // The content decides the decoder; the extension is never consulted.
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     // A few bytes of file can claim gigabytes of pixels; the GL would refuse such a texture
@@ -128,7 +133,7 @@ Texture* Texture::load(std::string path)
     // A file that looks like an image but does not decode is as useless as a missing
     // one; caching an empty texture for it would hide the problem.
     if (!converted) {
-        logInfo(path + " not found or unable to read!");
+        logInfo(imageUnreadableLine(path));
         return nullptr;
     }
     GLsizei width = static_cast<GLsizei>(FreeImage_GetWidth(converted));

@@ -1,6 +1,8 @@
 #include "platform/IniFile.h"
 
-#include <fstream>
+#include <sstream>
+
+#include "FileKind.h"
 
 namespace {
 
@@ -51,10 +53,13 @@ std::string unquote(const std::string& value)
 
 bool findValue(const std::string& section, const std::string& key, const std::string& path, std::string& value)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Anything but a regular file of sensible size reads as a missing one: a device or FIFO in its
+    // place would never end or never start.
+    FileText whole = readWholeFile(path, kTextFileLimitBytes);
+    if (!whole.check.readable()) {
         return false;
     }
+    std::istringstream file(std::move(whole.text));
     std::string line;
     bool inSection = false;
     bool firstLine = true;
@@ -116,4 +121,10 @@ int32_t getPrivateProfileInt(const std::string& section, const std::string& key,
         return defaultValue;
     }
     return profileStringToInt(value);
+}
+
+std::string profileFileProblem(const std::string& path)
+{
+    const FileCheck check = readWholeFile(path, kTextFileLimitBytes).check;
+    return check.refused() ? check.reason : std::string();
 }

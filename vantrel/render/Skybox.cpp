@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include <FreeImage.h>
 
+#include "FileKind.h"
 #include "ImageLimits.h"
 #include "graphics/Log.h"
 #include "graphics/Shader.h"
@@ -61,6 +62,10 @@ GLint maxFaceSize()
 DecodedFace decodeFace(const std::string& path, GLint maxSize)
 {
     DecodedFace face;
+    // The decoder must never be handed a device or FIFO: it would read without end or block.
+    if (!checkFile(path).readable()) {
+        return face;
+    }
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     face.recognised = format != FIF_UNKNOWN;
     if (!face.recognised) {
@@ -167,7 +172,7 @@ void Skybox::loadFace(const std::string& path, int face)
     }
     // A face too large to hold is as useless as a missing one, and left out like it.
     if (!decoded.recognised || decoded.tooLarge) {
-        logInfo(path + " not found or unable to read!");
+        logInfo(imageUnreadableLine(path));
         return;
     }
     FIBITMAP* converted = decoded.pixels;

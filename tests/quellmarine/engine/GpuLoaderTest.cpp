@@ -92,7 +92,10 @@ TEST_P(LoadTextureTest, UploadsOrGivesZero)
     LogCapture log;
     GLuint texture = loader.loadTexture(c.file, c.greyscale);
     if (!c.loads) {
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"res/" + std::string(c.file) + " not found or unable to read!"});
+        // A folder is there, so the line says why it cannot be read.
+        const bool folder = std::filesystem::is_directory(res.root() + "/res/" + c.file);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"res/" + std::string(c.file) + " not found or unable to read" +
+                                                        (folder ? ": it is a folder!" : "!")});
         EXPECT_EQ(texture, 0u);
         EXPECT_TRUE(loader.textures.empty());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quellmarine/support/BrokenRunFolder.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ std::function<void(ProgramRunner&)> withEveryLeakReported(std::function<void(Pro
     };
 }
 
+std::function<void(ProgramRunner&)> specialConfig(SpecialFile kind)
+{
+    return [kind](ProgramRunner& game) { replaceBySpecialFile(game, "res/config.txt", kind); };
+}
+
+std::string configLine(const std::string& reason)
+{
+    return "res/config.txt could not be read: " + reason + ", keeping the initial settings";
+}
+
 std::vector<BrokenRunCase> brokenConfigCases()
 {
     return {
@@ -92,6 +103,13 @@ std::vector<BrokenRunCase> brokenConfigCases()
          configWith({{4, "minLight 0x10"}, {8, "enemyAccuracy 0x1p-3"}}),
          {"res/config.txt line 4: minLight value \"0x10\" is not usable, keeping 0.1",
           "res/config.txt line 8: enemyAccuracy value \"0x1p-3\" is not usable, keeping 1"}},
+        // A device read without end, in 15 s 2 GB; a FIFO blocked start-up for good; a file the game
+        // may not read or a looping link went unsaid. Each is named and read as a missing file.
+        {"ConfigTxtIsALinkToDevZero", specialConfig(SpecialFile::LinkToDevZero), {configLine("it is a device")}},
+        {"ConfigTxtIsAFifo", specialConfig(SpecialFile::Fifo), {configLine("it is a FIFO")}},
+        {"ConfigTxtWithoutReadPermission", specialConfig(SpecialFile::Unreadable), {configLine("Permission denied")}},
+        {"ConfigTxtIsALoopingLink", specialConfig(SpecialFile::LoopingLink),
+         {configLine("Too many levels of symbolic links")}},
         // The blur programs step a quarter of the window: at two pixels that is no pixel at all.
         {"TwoPixelsWide", configWith({{2, "width 2"}}), {}, 0, 90, BrokenRunEnding::Escape, {kGlError}},
         // The shutdown ends the window library, which would unload the driver with blocks held only

@@ -11,6 +11,7 @@
 
 #include "quellmarine/support/BrokenRunFolder.h"
 #include "quellmarine/support/RunningQuellmarine.h"
+#include "support/SpecialFiles.h"
 #include "support/GlContext.h"
 #include "support/ImageBytes.h"
 
@@ -51,6 +52,36 @@ const std::vector<std::string> kUnreadableLines = {
     "res/crosshair.png not found or unable to read!",
     "res/Halo3.png not found or unable to read!",
 };
+
+// The images of kBroken, each replaced by a special file, and the lines that name them.
+std::function<void(ProgramRunner&)> specialImages(SpecialFile kind, const std::vector<std::string>& names = kBroken)
+{
+    return [kind, names](ProgramRunner& game) {
+        game.writeFile("res/config.txt", smallWindowConfig);
+        for (const std::string& name : names) {
+            replaceBySpecialFile(game, "res/" + name, kind);
+        }
+    };
+}
+
+std::vector<std::string> specialLines(const std::string& reason, const std::vector<std::string>& names = kBroken)
+{
+    std::vector<std::string> lines;
+    for (const std::string& name : names) {
+        lines.push_back("res/" + name + " not found or unable to read: " + reason + "!");
+    }
+    return lines;
+}
+
+// The images the game names itself, not through a material library: a library's texture name is
+// first resolved inside res/, and a link out of res/ is refused as a name before it is a file.
+const std::vector<std::string> kNamedByTheGame = {"HUD_lives3.png", "crosshair.png", "Halo3.png"};
+
+std::vector<std::string> withSkinOutsideRes(std::vector<std::string> lines)
+{
+    lines.insert(lines.begin(), "Texture pyramid_skin.png is outside res/, ignored!");
+    return lines;
+}
 
 class BrokenImages : public ::testing::TestWithParam<BrokenRunCase> {};
 
@@ -107,7 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                       breakImages([](const std::string& sound) { return sound.substr(0, sound.size() / 2); }),
                       kUnreadableLines},
         BrokenRunCase{"Empty", breakImages([](const std::string&) { return std::string(); }), kUnreadableLines},
-        BrokenRunCase{"Missing", breakImages(nullptr), kUnreadableLines}),
+        BrokenRunCase{"Missing", breakImages(nullptr), kUnreadableLines},
+        // The decoder read a device without end and blocked on a FIFO for good; a file the game
+        // may not read, or a looping link, was named as missing without its reason.
+        BrokenRunCase{"LinksToDevZero", specialImages(SpecialFile::LinkToDevZero),
+                      withSkinOutsideRes(specialLines("it is a device", kNamedByTheGame))},
+        BrokenRunCase{"Fifos", specialImages(SpecialFile::Fifo), specialLines("it is a FIFO")},
+        BrokenRunCase{"WithoutReadPermission", specialImages(SpecialFile::Unreadable),
+                      specialLines("Permission denied")},
+        BrokenRunCase{"LoopingLinks", specialImages(SpecialFile::LoopingLink, kNamedByTheGame),
+                      specialLines("Too many levels of symbolic links", kNamedByTheGame)}),
     brokenRunCaseName);
 
 }  // namespace

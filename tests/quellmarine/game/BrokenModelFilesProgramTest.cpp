@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "quellmarine/support/BrokenRunFolder.h"
+#include "support/SpecialFiles.h"
 #include "quellmarine/support/RunningQuellmarine.h"
 
 namespace {
@@ -121,6 +122,17 @@ void replaceByFolder(ProgramRunner& game, const std::string& name)
     ASSERT_TRUE(std::filesystem::is_regular_file(game.path(name))) << name;
     game.removeFile(name);
     ASSERT_TRUE(std::filesystem::create_directory(game.path(name))) << name;
+}
+
+// The file at `name` replaced by a special file; in a small window when the game gets that far.
+std::function<void(ProgramRunner&)> special(const std::string& name, SpecialFile kind, bool small = false)
+{
+    return [name, kind, small](ProgramRunner& game) {
+        if (small) {
+            smallWindow(game);
+        }
+        replaceBySpecialFile(game, name, kind);
+    };
 }
 
 class BrokenModelFiles : public ::testing::TestWithParam<BrokenRunCase> {};
@@ -282,12 +294,14 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ProgramRunner& game) { replaceByFolder(game, "res/pyramid.obj"); },
                       {"Couldn't load model res/pyramid.obj: it is a folder!"},
                       255},
-        // The importer's own reason was "File read error".
+        // The importer's own reason was "File read error", and it refused the model for it. Never
+        // handed the folder, it reads the model without its library, as for a missing library.
         BrokenRunCase{"PyramidMtlIsAFolder",
-                      [](ProgramRunner& game) { replaceByFolder(game, "res/pyramid.mtl"); },
-                      {"Couldn't load model res/pyramid.obj!",
-                       "Couldn't read material library res/pyramid.mtl: it is a folder!"},
-                      255},
+                      [](ProgramRunner& game) {
+                          smallWindow(game);
+                          replaceByFolder(game, "res/pyramid.mtl");
+                      },
+                      {"Couldn't read material library res/pyramid.mtl: it is a folder!"}},
         BrokenRunCase{"Halo3FntIsAFolder",
                       [](ProgramRunner& game) {
                           smallWindow(game);
@@ -299,6 +313,37 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ProgramRunner& game) { replaceByFolder(game, "shaders/fontVertex.txt"); },
                       {"Loading shader-file shaders/fontVertex.txt failed: it is a folder!"},
                       255},
+        // A device read without end and grew without bound, a FIFO blocked start-up for good; a
+        // file the game may not read or a looping link was taken for a missing one without a word.
+        // Each is named, and the game ends as for a missing file (or, for a material library,
+        // plays on without it). The importer is never handed such a file.
+        BrokenRunCase{"BlurFragmentIsALinkToDevZero", special("shaders/blurFragment.txt", SpecialFile::LinkToDevZero),
+                      {"Loading shader-file shaders/blurFragment.txt failed: it is a device!"}, 255},
+        BrokenRunCase{"BlurFragmentIsAFifo", special("shaders/blurFragment.txt", SpecialFile::Fifo),
+                      {"Loading shader-file shaders/blurFragment.txt failed: it is a FIFO!"}, 255},
+        BrokenRunCase{"BlurFragmentWithoutReadPermission", special("shaders/blurFragment.txt", SpecialFile::Unreadable),
+                      {"Loading shader-file shaders/blurFragment.txt failed: Permission denied!"}, 255},
+        BrokenRunCase{"BlurFragmentIsALoopingLink", special("shaders/blurFragment.txt", SpecialFile::LoopingLink),
+                      {"Loading shader-file shaders/blurFragment.txt failed: Too many levels of symbolic links!"},
+                      255},
+        BrokenRunCase{"PyramidObjIsALinkToDevZero", special("res/pyramid.obj", SpecialFile::LinkToDevZero),
+                      {"Couldn't load model res/pyramid.obj: it is a device!"}, 255},
+        BrokenRunCase{"PyramidObjIsAFifo", special("res/pyramid.obj", SpecialFile::Fifo),
+                      {"Couldn't load model res/pyramid.obj: it is a FIFO!"}, 255},
+        BrokenRunCase{"PyramidObjWithoutReadPermission", special("res/pyramid.obj", SpecialFile::Unreadable),
+                      {"Couldn't load model res/pyramid.obj: Permission denied!"}, 255},
+        BrokenRunCase{"PyramidObjIsALoopingLink", special("res/pyramid.obj", SpecialFile::LoopingLink),
+                      {"Couldn't load model res/pyramid.obj: Too many levels of symbolic links!"}, 255},
+        BrokenRunCase{"PyramidMtlIsALinkToDevZero", special("res/pyramid.mtl", SpecialFile::LinkToDevZero, true),
+                      {"Couldn't read material library res/pyramid.mtl: it is a device!"}},
+        BrokenRunCase{"PyramidMtlIsAFifo", special("res/pyramid.mtl", SpecialFile::Fifo, true),
+                      {"Couldn't read material library res/pyramid.mtl: it is a FIFO!"}},
+        BrokenRunCase{"PyramidMtlWithoutReadPermission", special("res/pyramid.mtl", SpecialFile::Unreadable, true),
+                      {"Couldn't read material library res/pyramid.mtl: Permission denied!"}},
+        BrokenRunCase{"Halo3FntIsAFifo", special("res/Halo3.fnt", SpecialFile::Fifo, true),
+                      {"Loading font-file res/Halo3.fnt failed: it is a FIFO!"}, 255},
+        BrokenRunCase{"Halo3FntWithoutReadPermission", special("res/Halo3.fnt", SpecialFile::Unreadable, true),
+                      {"Loading font-file res/Halo3.fnt failed: Permission denied!"}, 255},
         // Bytes of a folder's name that a terminal would act on are shown, not sent to it.
         BrokenRunCase{"StartedFromAFolderWithAnEscapeInItsName",
                       [](ProgramRunner& game) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/ProgramRunner.h"
+#include "support/SpecialFiles.h"
 #include "vantrel/support/WindowOptions.h"
 
 namespace {
@@ -228,6 +229,16 @@ void replaceInAsset(ProgramRunner& game, const std::string& name, const std::str
 const std::string kFloorModel = "Assets/floorPlusSkyscraperWallsTreesJoinedPlatform.obj";
 const std::string kTooFarOut = "too far out (a coordinate outside -1000 to 1000)";
 
+std::function<void(ProgramRunner&)> replacedBy(const std::string& name, SpecialFile kind)
+{
+    return [name, kind](ProgramRunner& game) { replaceBySpecialFile(game, name, kind); };
+}
+
+const std::string kDevice = "it is a device";
+const std::string kFifo = "it is a FIFO";
+const std::string kNoPermission = "Permission denied";
+const std::string kLinkLoop = "Too many levels of symbolic links";
+
 std::vector<BrokenFileCase> brokenFileCases()
 {
     return {
@@ -265,6 +276,60 @@ std::vector<BrokenFileCase> brokenFileCases()
          {"Cannot open shader file Shader/deferredFirstPass.vert (working directory: " + kRunFolder + ")",
           "Failed to load Deferred Geometry Pass Shader"},
          255},
+        // A device read without end and grew without bound, a FIFO blocked start-up for good; a file
+        // the game may not read or a looping link was taken for a missing one without a word. Each
+        // is named and read as a missing file: the options as their defaults, a shader file ends
+        // start-up, a model, image, animation or atlas is left out.
+        // The options are read first, on the line the greeting began.
+        {"OptionsIniIsALinkToDevZero", replacedBy("options.ini", SpecialFile::LinkToDevZero),
+         {kGreeting + "options.ini could not be read: " + kDevice + "!"}, 0},
+        {"OptionsIniIsAFifo", replacedBy("options.ini", SpecialFile::Fifo),
+         {kGreeting + "options.ini could not be read: " + kFifo + "!"}, 0},
+        {"OptionsIniWithoutReadPermission", replacedBy("options.ini", SpecialFile::Unreadable),
+         {kGreeting + "options.ini could not be read: " + kNoPermission + "!"}, 0},
+        {"OptionsIniIsALoopingLink", replacedBy("options.ini", SpecialFile::LoopingLink),
+         {kGreeting + "options.ini could not be read: " + kLinkLoop + "!"}, 0},
+        {"ShadowMapVertIsALinkToDevZero", replacedBy("Shader/shadowMap.vert", SpecialFile::LinkToDevZero),
+         {"Cannot open shader file Shader/shadowMap.vert: " + kDevice, "Failed to load Shadowmapping Shader"}, 255},
+        {"ShadowMapVertIsAFifo", replacedBy("Shader/shadowMap.vert", SpecialFile::Fifo),
+         {"Cannot open shader file Shader/shadowMap.vert: " + kFifo, "Failed to load Shadowmapping Shader"}, 255},
+        {"ShadowMapVertWithoutReadPermission", replacedBy("Shader/shadowMap.vert", SpecialFile::Unreadable),
+         {"Cannot open shader file Shader/shadowMap.vert: " + kNoPermission, "Failed to load Shadowmapping Shader"},
+         255},
+        {"ShadowMapVertIsALoopingLink", replacedBy("Shader/shadowMap.vert", SpecialFile::LoopingLink),
+         {"Cannot open shader file Shader/shadowMap.vert: " + kLinkLoop, "Failed to load Shadowmapping Shader"}, 255},
+        // The text overlay's pair is read apart from the other shaders; missing, it went unsaid.
+        {"TextOverlayFragmentShaderIsAFifo", replacedBy("Shader/TextVertexShader.frag", SpecialFile::Fifo),
+         {"Cannot open shader file Shader/TextVertexShader.frag: " + kFifo}, 0},
+        {"CapsuleObjIsALinkToDevZero", replacedBy("Assets/capsule.obj", SpecialFile::LinkToDevZero),
+         {"Importing file from: Assets/capsule.obj", "Could not import file from Assets/capsule.obj: " + kDevice + "!"},
+         0},
+        {"CapsuleObjIsAFifo", replacedBy("Assets/capsule.obj", SpecialFile::Fifo),
+         {"Importing file from: Assets/capsule.obj", "Could not import file from Assets/capsule.obj: " + kFifo + "!"},
+         0},
+        {"CapsuleObjWithoutReadPermission", replacedBy("Assets/capsule.obj", SpecialFile::Unreadable),
+         {"Importing file from: Assets/capsule.obj",
+          "Could not import file from Assets/capsule.obj: " + kNoPermission + "!"},
+         0},
+        {"CapsuleObjIsALoopingLink", replacedBy("Assets/capsule.obj", SpecialFile::LoopingLink),
+         {"Importing file from: Assets/capsule.obj", "Could not import file from Assets/capsule.obj: " + kLinkLoop + "!"},
+         0},
+        // The importer opens the material library itself; the capsule draws without it.
+        {"CapsuleMtlIsAFifo", replacedBy("Assets/capsule.mtl", SpecialFile::Fifo),
+         {"Importing file from: Assets/capsule.obj", "Could not read material library Assets/capsule.mtl: " + kFifo + "!"},
+         0},
+        {"BrassTextureIsAFifo", replacedBy("Assets/textures/brass.png", SpecialFile::Fifo),
+         {"Assets//textures/brass.png not found or unable to read: " + kFifo + "!"}, 0},
+        {"SkyboxFaceIsALinkToDevZero", replacedBy("Assets/skybox/skybox_top.png", SpecialFile::LinkToDevZero),
+         {"Assets/skybox/skybox_top.png not found or unable to read: " + kDevice + "!"}, 0},
+        {"FireAnimGifIsALinkToDevZero", replacedBy("Assets/fire_anim.gif", SpecialFile::LinkToDevZero),
+         {"Start loading Animated Textures", "Assets/fire_anim.gif not found or unable to read: " + kDevice + "!"}, 0},
+        {"FireAnimGifIsAFifo", replacedBy("Assets/fire_anim.gif", SpecialFile::Fifo),
+         {"Start loading Animated Textures", "Assets/fire_anim.gif not found or unable to read: " + kFifo + "!"}, 0},
+        {"LettersDdsIsAFifo", replacedBy("Assets/letters.DDS", SpecialFile::Fifo),
+         {"Assets/letters.DDS could not be opened: " + kFifo + "!"}, 0},
+        {"LettersDdsWithoutReadPermission", replacedBy("Assets/letters.DDS", SpecialFile::Unreadable),
+         {"Assets/letters.DDS could not be opened: " + kNoPermission + "!"}, 0},
         // The monkey heads draw without the one face on that corner.
         {"MonkeyObjWithANonFiniteVertex",
          [](ProgramRunner& game) {
