@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -142,7 +143,8 @@ FileText readWholeFile(const std::string& path, size_t limitBytes)
     size_t have = 0;
     char chunk[65536];
     for (;;) {
-        const size_t room = limitBytes + 1 - have;
+        // One byte more than the limit allows, unless the limit is no limit at all.
+        const size_t room = limitBytes - have < SIZE_MAX ? limitBytes - have + 1 : SIZE_MAX;
         char* into = have < result.text.size() ? &result.text[have] : chunk;
         size_t want = have < result.text.size() ? result.text.size() - have : sizeof chunk;
         want = want < room ? want : room;

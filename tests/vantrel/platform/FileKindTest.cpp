@@ -253,6 +253,8 @@ TEST(FileKind, AWholeTextIsReadUpToItsLimitAndNamedBeyondIt)
     EXPECT_EQ(checkFile(overLimit).kind, FileKind::Regular);
 
     EXPECT_EQ(readWholeFile(folder.write("empty", ""), 0).check.kind, FileKind::Regular);
+    // No limit at all must still read the whole file, not wrap round to a limit of nothing.
+    EXPECT_EQ(readWholeFile(atLimit, SIZE_MAX).text, withNul);
     EXPECT_EQ(describeLimit(kTextFileLimitBytes), "16 MiB");
 }
 
