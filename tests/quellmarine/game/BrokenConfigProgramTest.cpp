@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "quellmarine/support/BrokenRunFolder.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 namespace {
 

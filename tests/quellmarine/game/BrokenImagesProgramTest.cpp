@@ -11,7 +11,7 @@
 
 #include "quellmarine/support/BrokenRunFolder.h"
 #include "quellmarine/support/RunningQuellmarine.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/GlContext.h"
 #include "support/ImageBytes.h"
 

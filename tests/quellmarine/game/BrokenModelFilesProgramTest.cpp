@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "quellmarine/support/BrokenRunFolder.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "quellmarine/support/RunningQuellmarine.h"
 
 namespace {

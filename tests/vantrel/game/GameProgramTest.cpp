@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/ProgramRunner.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "vantrel/support/WindowOptions.h"
 
 namespace {
